@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Velquist developer commands: build, test, run, bench.
+#   ./dev.sh build              configure and build into build/
+#   ./dev.sh test [--sanitize]  install what is missing, build, run every test
+#   ./dev.sh run                install what is missing, build, run the main job on the demo database
+#   ./dev.sh bench              build and run the benchmarks (prints ratios)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake g++ ninja-build ccache pkg-config libsqlite3-dev libfmt-dev libcli11-dev
+          libinih-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "dev.sh: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {  # $1 build dir, rest: extra cmake args
+  local dir=$1; shift
+  local gen=()
+  command -v ninja >/dev/null && gen=(-G Ninja)
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" "${gen[@]}" "$@" >/dev/null
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+demo_db() {  # the demo database used by run and bench, created when missing
+  local file=$1; shift
+  [ -f "$file" ] || ./build/velquist demo-db "$file" "$@"
+}
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+  build)
+    ensure_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    ;;
+  test)
+    ensure_packages
+    if [ "${1:-}" = "--sanitize" ]; then
+      configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON
+      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+    else
+      configure_and_build build -DCMAKE_BUILD_TYPE=Release
+      ctest --test-dir build --output-on-failure -j "$(nproc)"
+    fi
+    ;;
+  run)
+    ensure_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    mkdir -p var
+    demo_db var/demo.db
+    ./build/velquist sql --db var/demo.db \
+      "SELECT TOP 20 [Orders].[OrderID],[Orders].[Customer_ID],IsNull(Convert(Char(10),[Orders].[Order_Date],120),'') As [订单日期],[Orders].[Type] FROM [Orders] ORDER BY [Orders].[OrderID]"
+    ;;
+  bench)
+    ensure_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    mkdir -p var
+    ./build/velquist_bench "$@"
+    ;;
+  *)
+    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

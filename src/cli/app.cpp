@@ -1,0 +1,59 @@
+#include "cli/app.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/commands.h"
+#include "platform/db/error.h"
+
+namespace cli {
+
+int run(int argc, char** argv) { return run(argc, argv, std::cout, std::cerr); }
+
+int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"velquist: query and report component of the apparel back office"};
+  app.name("velquist");
+  app.require_subcommand(1);
+  app.fallthrough(false);
+
+  SqlOptions sql;
+  auto* sqlCmd = app.add_subcommand("sql", "Run T-SQL statements on one connection and print their result sets");
+  sqlCmd->add_option("--db", sql.db, "Database file of the embedded backend")->required();
+  sqlCmd->add_option("statements", sql.statements, "Statements, run in order")->required();
+
+  DemoOptions demo;
+  auto* demoCmd = app.add_subcommand("demo-db", "Write the demo host database");
+  demoCmd->add_option("file", demo.file, "New database file (must not exist)")->required();
+  demoCmd->add_option("--scale", demo.scale, "Document volume factor (20 gives over a million order detail rows)")
+      ->check(CLI::Range(1, 1000));
+  demoCmd->add_option("--seed", demo.seed, "Seed of the generator (same seed, same database)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp& e) {
+    out << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "velquist: " << e.what() << "\n";
+    err << "Run 'velquist --help' for usage.\n";
+    return 2;
+  }
+
+  try {
+    if (sqlCmd->parsed()) return runSql(sql, out, err);
+    if (demoCmd->parsed()) return runDemoDb(demo, out, err);
+  } catch (const db::DatabaseError& e) {
+    err << "velquist: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "velquist: " << e.what() << "\n";
+    return 1;
+  }
+  return 2;
+}
+
+}  // namespace cli

@@ -1,0 +1,26 @@
+#pragma once
+// The velquist subcommands, one function each.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct SqlOptions {
+  std::string db;
+  std::vector<std::string> statements;
+};
+// velquist sql: each result set as a header line of column names, then its rows, tab-separated,
+// NULL as "NULL"; result sets separated by an empty line.
+int runSql(const SqlOptions& options, std::ostream& out, std::ostream& err);
+
+struct DemoOptions {
+  std::string file;
+  int scale = 1;
+  std::uint64_t seed = 20260101;
+};
+// velquist demo-db: writes the demo host database and prints its row counts per table.
+int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

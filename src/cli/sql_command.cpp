@@ -1,0 +1,23 @@
+#include <ostream>
+
+#include "cli/commands.h"
+#include "cli/tsv.h"
+#include "platform/db/connection.h"
+
+namespace cli {
+
+int runSql(const SqlOptions& options, std::ostream& out, std::ostream& err) {
+  auto conn = db::openSqlite(options.db);
+  bool first = true;
+  for (const std::string& statement : options.statements) {
+    auto rs = conn->open(statement, db::CursorType::ForwardOnly);
+    if (!rs->isOpen()) continue;
+    if (!first) out << '\n';
+    first = false;
+    writeTsv(*rs, out);
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,200 @@
+#include "platform/db/sqlite/extensions.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/db/sqlite/number_text.h"
+#include "platform/text/cp936.h"
+
+namespace db::sqlite {
+namespace {
+
+std::string_view textOf(sqlite3_value* v) {
+  auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? std::string_view(p, sqlite3_value_bytes(v)) : std::string_view();
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s) {
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// The text SQL Server gives when it converts the value to char or varchar.
+std::string displayText(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return moneyText(sqlite3_value_double(v));
+    default: return std::string(textOf(v));
+  }
+}
+
+int collateCi(void*, int na, const void* a, int nb, const void* b) {
+  return text::compareCi(std::string_view(static_cast<const char*>(a), na),
+                         std::string_view(static_cast<const char*>(b), nb));
+}
+
+// tsql_char(x, n) and tsql_varchar(x, n): char(n) / varchar(n) in code-page bytes.
+void fitFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool pad) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  int n = sqlite3_value_int(argv[1]);
+  std::string s = displayText(argv[0]);
+  if (!pad && s.size() <= static_cast<size_t>(n)) {
+    // Fits already: hand SQLite the original bytes back without a copy of our own.
+    return resultText(ctx, s);
+  }
+  resultText(ctx, text::fitBytes(s, n, pad));
+}
+void charFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fitFunction(ctx, argc, argv, true); }
+void varcharFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fitFunction(ctx, argc, argv, false); }
+
+void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, text::lenWithoutTrailingBlanks(displayText(argv[0])));
+}
+
+void datalengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return sqlite3_result_int(ctx, 4);
+    case SQLITE_FLOAT: return sqlite3_result_int(ctx, 8);
+    default: return sqlite3_result_int(ctx, text::DisplayWidth(textOf(argv[0])));
+  }
+}
+
+void spaceFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+  if (n < 0) return sqlite3_result_null(ctx);
+  resultText(ctx, std::string(static_cast<size_t>(std::min<sqlite3_int64>(n, 8000)), ' '));
+}
+
+void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
+}
+
+// SQL Server converts a character operand of an arithmetic operator to a number and fails
+// on text that is not one.
+bool toNumber(sqlite3_context* ctx, sqlite3_value* v, bool& isInt, std::int64_t& i, double& d) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: isInt = true; i = sqlite3_value_int64(v); return true;
+    case SQLITE_FLOAT: isInt = false; d = sqlite3_value_double(v); return true;
+    default: break;
+  }
+  std::string_view s = textOf(v);
+  std::string_view t = s;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (parseNumber(t, isInt, i, d)) return true;
+  std::string msg = "Conversion failed when converting the varchar value '" + std::string(s) +
+                    "' to data type int.";
+  sqlite3_result_error(ctx, msg.c_str(), -1);
+  return false;
+}
+
+void addFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+  if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB)) {
+    std::string s(textOf(argv[0]));
+    s += textOf(argv[1]);
+    return resultText(ctx, s);
+  }
+  bool ia, ib;
+  std::int64_t xa = 0, xb = 0;
+  double da = 0, dbl = 0;
+  if (!toNumber(ctx, argv[0], ia, xa, da) || !toNumber(ctx, argv[1], ib, xb, dbl)) return;
+  if (ia && ib) {
+    std::int64_t r;
+    if (__builtin_add_overflow(xa, xb, &r))
+      return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
+    return sqlite3_result_int64(ctx, r);
+  }
+  sqlite3_result_double(ctx, (ia ? static_cast<double>(xa) : da) + (ib ? static_cast<double>(xb) : dbl));
+}
+
+void divFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  bool ia, ib;
+  std::int64_t xa = 0, xb = 0;
+  double da = 0, dbl = 0;
+  if (!toNumber(ctx, argv[0], ia, xa, da) || !toNumber(ctx, argv[1], ib, xb, dbl)) return;
+  if (ib ? xb == 0 : dbl == 0.0) return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
+  if (ia && ib) return sqlite3_result_int64(ctx, xa / xb);  // integer division truncates, as on the server
+  sqlite3_result_double(ctx, (ia ? static_cast<double>(xa) : da) / (ib ? static_cast<double>(xb) : dbl));
+}
+
+// tsql_numeric(x, p, s): CONVERT(Numeric(p,s), x). Rounds half away from zero to s decimals and
+// fails like the server when the value needs more than p - s integer digits.
+void numericFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  bool isInt;
+  std::int64_t i = 0;
+  double d = 0;
+  if (!toNumber(ctx, argv[0], isInt, i, d)) return;
+  double x = isInt ? static_cast<double>(i) : d;
+  int p = sqlite3_value_int(argv[1]), s = sqlite3_value_int(argv[2]);
+  double scale = std::pow(10.0, s);
+  double r = std::round(x * scale) / scale;
+  if (std::fabs(r) >= std::pow(10.0, p - s))
+    return sqlite3_result_error(ctx, "Arithmetic overflow error converting numeric to data type numeric.", -1);
+  sqlite3_result_double(ctx, r);
+}
+
+void rightFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+  if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
+  std::string s = displayText(argv[0]);
+  // Walk back n characters from the end.
+  size_t pos = s.size();
+  for (sqlite3_int64 k = 0; k < n && pos > 0; ++k) {
+    --pos;
+    while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
+  }
+  resultText(ctx, s.substr(pos));
+}
+
+struct Function {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic;
+};
+
+constexpr Function kFunctions[] = {
+    {"tsql_char", 2, charFunction, true},
+    {"tsql_varchar", 2, varcharFunction, true},
+    {"len", 1, lenFunction, true},
+    {"datalength", 1, datalengthFunction, true},
+    {"space", 1, spaceFunction, true},
+    {"getdate", 0, getdateFunction, false},
+    {"tsql_add", 2, addFunction, true},
+    {"tsql_div", 2, divFunction, true},
+    {"tsql_numeric", 3, numericFunction, true},
+    {"tsql_right", 2, rightFunction, true},
+};
+
+}  // namespace
+
+void registerExtensions(sqlite3* handle) {
+  sqlite3_create_collation_v2(handle, "TSQL_CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
+  for (const Function& f : kFunctions) {
+    int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(handle, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace db::sqlite

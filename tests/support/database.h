@@ -1,0 +1,22 @@
+#pragma once
+// Small databases for tests: written with plain SQLite (the schema text is SQLite's own) and
+// then opened through the embedded backend as the component would.
+#include <memory>
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace testing_support {
+
+// A fresh file in the test's temporary folder holding what `sqliteScript` creates.
+std::string makeDatabase(const std::string& name, const std::string& sqliteScript);
+
+// Runs the statement through the connection and renders its result set as the velquist
+// command prints it (header line, rows; tab-separated, NULL as "NULL"); "(closed)" when the
+// statement has no result set.
+std::string query(db::Connection& conn, const std::string& tsql);
+
+// The shared demo database at default scale, generated once per test run.
+const std::string& demoDatabase();
+
+}  // namespace testing_support
