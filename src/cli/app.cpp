@@ -21,6 +21,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto* sqlCmd = app.add_subcommand("sql", "Run T-SQL statements on one connection and print their result sets");
   sqlCmd->add_option("--db", sql.db, "Database file of the embedded backend")->required();
   sqlCmd->add_option("statements", sql.statements, "Statements, run in order")->required();
+  sqlCmd->add_flag("--translate", sql.translate, "Print the SQLite text the embedded backend runs, without running it");
 
   DemoOptions demo;
   auto* demoCmd = app.add_subcommand("demo-db", "Write the demo host database");

@@ -10,6 +10,7 @@ namespace cli {
 struct SqlOptions {
   std::string db;
   std::vector<std::string> statements;
+  bool translate = false;  // print what the backend would run instead of running it
 };
 // velquist sql: each result set as a header line of column names, then its rows, tab-separated,
 // NULL as "NULL"; result sets separated by an empty line.

@@ -10,6 +10,10 @@ int runSql(const SqlOptions& options, std::ostream& out, std::ostream& err) {
   auto conn = db::openSqlite(options.db);
   bool first = true;
   for (const std::string& statement : options.statements) {
+    if (options.translate) {
+      out << conn->nativeText(statement) << '\n';
+      continue;
+    }
     auto rs = conn->open(statement, db::CursorType::ForwardOnly);
     if (!rs->isOpen()) continue;
     if (!first) out << '\n';

@@ -64,6 +64,10 @@ class Connection {
   // afterwards.
   virtual void callProcedure(const std::string& name, std::vector<Parameter>& parameters) = 0;
 
+  // The text the backend runs for a statement (the embedded backend's translation; a server
+  // connection runs the statement as it is). Nothing is executed.
+  virtual std::string nativeText(const std::string& sql) = 0;
+
   // Seconds a statement may run before it is interrupted with a time-out error; 0 = no limit.
   virtual int commandTimeout() const = 0;
   virtual void setCommandTimeout(int seconds) = 0;

@@ -40,14 +40,17 @@ int collateCi(void*, int na, const void* a, int nb, const void* b) {
 
 // tsql_char(x, n) and tsql_varchar(x, n): char(n) / varchar(n) in code-page bytes.
 void fitFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool pad) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
   int n = sqlite3_value_int(argv[1]);
-  std::string s = displayText(argv[0]);
-  if (!pad && s.size() <= static_cast<size_t>(n)) {
-    // Fits already: hand SQLite the original bytes back without a copy of our own.
-    return resultText(ctx, s);
+  if (type == SQLITE_TEXT) {
+    std::string_view s = textOf(argv[0]);
+    // The common case, ASCII text that already has its width, goes back untouched.
+    if ((pad ? s.size() == static_cast<size_t>(n) : s.size() <= static_cast<size_t>(n)) && text::isAscii(s))
+      return sqlite3_result_value(ctx, argv[0]);
+    return resultText(ctx, text::fitBytes(s, n, pad));
   }
-  resultText(ctx, text::fitBytes(s, n, pad));
+  resultText(ctx, text::fitBytes(displayText(argv[0]), n, pad));
 }
 void charFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fitFunction(ctx, argc, argv, true); }
 void varcharFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fitFunction(ctx, argc, argv, false); }
@@ -145,9 +148,15 @@ void numericFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!toNumber(ctx, argv[0], isInt, i, d)) return;
   double x = isInt ? static_cast<double>(i) : d;
   int p = sqlite3_value_int(argv[1]), s = sqlite3_value_int(argv[2]);
-  double scale = std::pow(10.0, s);
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+                                      1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23,
+                                      1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34,
+                                      1e35, 1e36, 1e37, 1e38};
+  if (p < 1 || p > 38 || s < 0 || s > p)
+    return sqlite3_result_error(ctx, "The size associated with an expression of type numeric is out of range.", -1);
+  double scale = kPow10[s];
   double r = std::round(x * scale) / scale;
-  if (std::fabs(r) >= std::pow(10.0, p - s))
+  if (std::fabs(r) >= kPow10[p - s])
     return sqlite3_result_error(ctx, "Arithmetic overflow error converting numeric to data type numeric.", -1);
   sqlite3_result_double(ctx, r);
 }

@@ -131,6 +131,7 @@ class SqliteConnection final : public Connection {
   void execute(const std::string& sql) override { open(sql, CursorType::ForwardOnly); }
   std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) override;
   void callProcedure(const std::string& name, std::vector<Parameter>& parameters) override;
+  std::string nativeText(const std::string& sql) override;
   int commandTimeout() const override { return timeout_; }
   void setCommandTimeout(int seconds) override { timeout_ = seconds < 0 ? 0 : seconds; }
   bool isOpen() const override { return db_ != nullptr; }
@@ -423,6 +424,24 @@ std::unique_ptr<Recordset> SqliteConnection::open(const std::string& sql, Cursor
     }
   }
   return std::make_unique<ClosedRecordset>();
+}
+
+std::string SqliteConnection::nativeText(const std::string& sql) {
+  handle();
+  schema_->refreshIfChanged();
+  Translation t = sqlite::translate(sql, *schema_);
+  switch (t.kind) {
+    case Translation::Kind::SelectInto:
+      return std::string(t.temporary ? "CREATE TEMP TABLE [" : "CREATE TABLE [") + t.target + "] AS " + t.sql;
+    case Translation::Kind::Procedure:
+    case Translation::Kind::Columns: {
+      std::string out = "-- procedure " + t.procedure;
+      for (auto& [name, value] : t.arguments) out += " " + (name.empty() ? "" : name + "=") + value;
+      return out;
+    }
+    default:
+      return t.sql;
+  }
 }
 
 std::unique_ptr<Recordset> SqliteConnection::runStatement(const std::string& sql, CursorType cursor,

@@ -999,9 +999,16 @@ Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int s
   if (type == "char" || type == "nchar" || type == "varchar" || type == "nvarchar") {
     int n = hasLength ? length : 30;
     bool pad = type == "char" || type == "nchar";
-    std::string value = v.sql;
-    if (style == 23 && v.type == SqlType::DateTime) value = "substr(" + value + ", 1, 10)";
-    f.sql = std::string(pad ? "tsql_char(" : "tsql_varchar(") + value + ", " + std::to_string(n) + ")";
+    f.type = SqlType::Text;
+    if (v.type == SqlType::DateTime && (style == 120 || style == 20 || style == 23 || style == 121)) {
+      // Datetimes are stored as style 120 already ("yyyy-mm-dd hh:mi:ss", ASCII): cutting and
+      // padding them needs no code-page arithmetic.
+      int keep = std::min(n, style == 23 ? 10 : 19);
+      std::string cut = "substr(" + v.sql + ", 1, " + std::to_string(keep) + ")";
+      f.sql = pad && n > keep ? "(" + cut + " || '" + std::string(n - keep, ' ') + "')" : cut;
+      return f;
+    }
+    f.sql = std::string(pad ? "tsql_char(" : "tsql_varchar(") + v.sql + ", " + std::to_string(n) + ")";
     f.type = SqlType::Text;
     return f;
   }
