@@ -30,6 +30,16 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::Range(1, 1000));
   demoCmd->add_option("--seed", demo.seed, "Seed of the generator (same seed, same database)");
 
+  if (argc > 1 && argv[1][0] != '-') {
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+      known = known || sub->get_name() == argv[1];
+    if (!known) {
+      err << "velquist: unknown subcommand '" << argv[1] << "'\n";
+      err << "Run 'velquist --help' for usage.\n";
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

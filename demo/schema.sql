@@ -1,0 +1,2797 @@
+-- The sample host database: the tables of the back office that the reports read.
+--
+-- Conventions the T-SQL backend relies on (it reads the declared types):
+--   codes, names and short texts  VARCHAR(n) COLLATE TSQL_CI  (case-insensitive, trailing blanks ignored)
+--   long remarks                  TEXT COLLATE TSQL_CI
+--   datetimes                     DATETIME, stored as text 'YYYY-MM-DD HH:MM:SS'
+--   flags                         BIT, 0/1
+--   quantities S1..S10, counters  INT / SMALLINT;  line keys (…GoodsID) INTEGER
+--   prices, amounts, rates        REAL (so 80.0/100 stays a fraction)
+-- Every detail, stock, box and pack table carries exactly S1..S10, which is the size count
+-- the host reports; a goods item only fills the positions its size class has.
+--
+-- The generator runs the text above the line "-- Indexes" before loading the data and the
+-- rest after it, so secondary indexes are built once, in bulk.
+
+CREATE TABLE [RightCust] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo], [Customer_ID])
+);
+
+CREATE TABLE [RightWare] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo], [Warehouse_No])
+);
+
+CREATE TABLE [RightSupply] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo], [Supply_No])
+);
+
+CREATE TABLE [RightBrand] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo], [Brand])
+);
+
+CREATE TABLE [RightCompany] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo], [Company_ID])
+);
+
+CREATE TABLE [RightAdd] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [ModuleID] VARCHAR(50) COLLATE TSQL_CI,
+  [AddIn] BIT,
+  [AddNew] BIT,
+  [DeleteRec] BIT,
+  [Modify] BIT,
+  [Post] BIT,
+  [ReadRec] BIT,
+  PRIMARY KEY ([UserNo], [ModuleID])
+);
+
+CREATE TABLE [ModuleGroup] (
+  [ModuleID] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([ModuleID])
+);
+
+CREATE TABLE [Options] (
+  [Name] VARCHAR(50) COLLATE TSQL_CI,
+  [Data] VARCHAR(255) COLLATE TSQL_CI,
+  PRIMARY KEY ([Name])
+);
+
+CREATE TABLE [Right] (
+  [UserNo] VARCHAR(20) COLLATE TSQL_CI,
+  [UserName] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([UserNo])
+);
+
+CREATE TABLE [Customer] (
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Abbrev] VARCHAR(50) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Area] REAL,
+  [Calulate] REAL,
+  [City] VARCHAR(50) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Country] VARCHAR(50) COLLATE TSQL_CI,
+  [Credit] REAL,
+  [Customer_Na] VARCHAR(100) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [DpPriceType] INT,
+  [EMail] VARCHAR(50) COLLATE TSQL_CI,
+  [ExChangeCyc] INT,
+  [ExchangeFirst] INT,
+  [ExChangeRate] REAL,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [FDiscount] REAL,
+  [Fee] REAL,
+  [FictitiousPerson] VARCHAR(50) COLLATE TSQL_CI,
+  [Group] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Level] INT,
+  [MarketPlaceDiscount] REAL,
+  [Mathod] VARCHAR(50) COLLATE TSQL_CI,
+  [Province] VARCHAR(50) COLLATE TSQL_CI,
+  [Region] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [SaleMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Saletarget] REAL,
+  [Sort] VARCHAR(50) COLLATE TSQL_CI,
+  [SortCycDays] INT,
+  [Tel1] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel2] VARCHAR(50) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [ZipCode] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Customer_ID])
+);
+
+CREATE TABLE [CustomerAddress] (
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [AddressID] VARCHAR(10) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  PRIMARY KEY ([Customer_ID], [AddressID])
+);
+
+CREATE TABLE [SecCustomer] (
+  [SecCustomer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Abbrev] VARCHAR(50) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Credit] REAL,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [EMail] VARCHAR(50) COLLATE TSQL_CI,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [SecCustomer_na] VARCHAR(100) COLLATE TSQL_CI,
+  [Tel1] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel2] VARCHAR(50) COLLATE TSQL_CI,
+  [ZipCode] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([SecCustomer_ID])
+);
+
+CREATE TABLE [WareHouse] (
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [E_Mail] VARCHAR(50) COLLATE TSQL_CI,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Region] VARCHAR(50) COLLATE TSQL_CI,
+  [Tele] VARCHAR(50) COLLATE TSQL_CI,
+  [Warehouse_Na] VARCHAR(100) COLLATE TSQL_CI,
+  [ZipCode] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Warehouse_No])
+);
+
+CREATE TABLE [Supply] (
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [AccountsName] VARCHAR(50) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [City] VARCHAR(50) COLLATE TSQL_CI,
+  [E_Mail] VARCHAR(50) COLLATE TSQL_CI,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [Group] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Province] VARCHAR(50) COLLATE TSQL_CI,
+  [Recipients] VARCHAR(50) COLLATE TSQL_CI,
+  [Region] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Sort] VARCHAR(50) COLLATE TSQL_CI,
+  [Status] VARCHAR(50) COLLATE TSQL_CI,
+  [Supply_Abv] VARCHAR(50) COLLATE TSQL_CI,
+  [Supply_Na] VARCHAR(100) COLLATE TSQL_CI,
+  [TaxRate] REAL,
+  [Tele1] VARCHAR(50) COLLATE TSQL_CI,
+  [Tele2] VARCHAR(50) COLLATE TSQL_CI,
+  [WebAddress] VARCHAR(50) COLLATE TSQL_CI,
+  [ZipCode] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Supply_No])
+);
+
+CREATE TABLE [Company] (
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [AccountsName] VARCHAR(50) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Company_Abv] VARCHAR(50) COLLATE TSQL_CI,
+  [Company_Na] VARCHAR(100) COLLATE TSQL_CI,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Company_ID])
+);
+
+CREATE TABLE [Shops] (
+  [Shops_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [Fax] VARCHAR(50) COLLATE TSQL_CI,
+  [KeyMan] VARCHAR(50) COLLATE TSQL_CI,
+  [Shops_Abv] VARCHAR(50) COLLATE TSQL_CI,
+  [Shops_Na] VARCHAR(100) COLLATE TSQL_CI,
+  [Tel] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Shops_ID])
+);
+
+CREATE TABLE [BuisnessMan] (
+  [BuisnessManID] VARCHAR(10) COLLATE TSQL_CI,
+  [Accomplished] REAL,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [BirthDate] DATETIME,
+  [CustomerID] VARCHAR(10) COLLATE TSQL_CI,
+  [Department] VARCHAR(50) COLLATE TSQL_CI,
+  [EnglishName] VARCHAR(50) COLLATE TSQL_CI,
+  [IDCard] VARCHAR(50) COLLATE TSQL_CI,
+  [Learning] VARCHAR(50) COLLATE TSQL_CI,
+  [Marriage] VARCHAR(50) COLLATE TSQL_CI,
+  [Name] VARCHAR(50) COLLATE TSQL_CI,
+  [NativePlace] VARCHAR(50) COLLATE TSQL_CI,
+  [People] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Sex] VARCHAR(50) COLLATE TSQL_CI,
+  [Speciality] VARCHAR(50) COLLATE TSQL_CI,
+  [Status] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel1] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel2] VARCHAR(50) COLLATE TSQL_CI,
+  [Type] VARCHAR(10) COLLATE TSQL_CI,
+  [WorkDate] DATETIME,
+  PRIMARY KEY ([BuisnessManID])
+);
+
+CREATE TABLE [CustomerVIP] (
+  [VIP] VARCHAR(20) COLLATE TSQL_CI,
+  [Address] VARCHAR(200) COLLATE TSQL_CI,
+  [BegainDate] DATETIME,
+  [BirthDate] DATETIME,
+  [City] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [DownSize] VARCHAR(50) COLLATE TSQL_CI,
+  [Earning] REAL,
+  [EMail] VARCHAR(50) COLLATE TSQL_CI,
+  [EncryptVIP] VARCHAR(50) COLLATE TSQL_CI,
+  [EngName] VARCHAR(50) COLLATE TSQL_CI,
+  [ExpireDate] DATETIME,
+  [FrockSize] VARCHAR(50) COLLATE TSQL_CI,
+  [Group] VARCHAR(50) COLLATE TSQL_CI,
+  [Height] REAL,
+  [HisIntegral] REAL,
+  [IDCard] VARCHAR(50) COLLATE TSQL_CI,
+  [Imprest] REAL,
+  [InCity] VARCHAR(50) COLLATE TSQL_CI,
+  [Information] TEXT COLLATE TSQL_CI,
+  [JBUser] VARCHAR(50) COLLATE TSQL_CI,
+  [LeiBie] VARCHAR(50) COLLATE TSQL_CI,
+  [MobileTel] VARCHAR(50) COLLATE TSQL_CI,
+  [Name] VARCHAR(50) COLLATE TSQL_CI,
+  [NativePlace] VARCHAR(50) COLLATE TSQL_CI,
+  [PayCardUser] VARCHAR(50) COLLATE TSQL_CI,
+  [PostCode] VARCHAR(10) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [RGUser] VARCHAR(50) COLLATE TSQL_CI,
+  [Sex] VARCHAR(50) COLLATE TSQL_CI,
+  [ShoeSize] VARCHAR(50) COLLATE TSQL_CI,
+  [Tel] VARCHAR(50) COLLATE TSQL_CI,
+  [UseStatus] VARCHAR(50) COLLATE TSQL_CI,
+  [VipGrade] VARCHAR(50) COLLATE TSQL_CI,
+  [WaistLine] REAL,
+  [Weight] REAL,
+  [Work] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([VIP])
+);
+
+CREATE TABLE [Goods] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Authorisation] VARCHAR(50) COLLATE TSQL_CI,
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  [BuPrice] REAL,
+  [Category] VARCHAR(50) COLLATE TSQL_CI,
+  [DpPrice10] REAL,
+  [DpPrice11] REAL,
+  [DpPrice12] REAL,
+  [DpPrice2] REAL,
+  [DpPrice3] REAL,
+  [DpPrice4] REAL,
+  [DpPrice5] REAL,
+  [DpPrice6] REAL,
+  [DpPrice7] REAL,
+  [DpPrice8] REAL,
+  [DpPrice9] REAL,
+  [ExecuteStandard] VARCHAR(50) COLLATE TSQL_CI,
+  [FillMaterial] VARCHAR(50) COLLATE TSQL_CI,
+  [Goods_Name] VARCHAR(100) COLLATE TSQL_CI,
+  [GoodsRemark] TEXT COLLATE TSQL_CI,
+  [HelpRemember] VARCHAR(50) COLLATE TSQL_CI,
+  [InsideMaterial] VARCHAR(50) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [MaiPrice] REAL,
+  [ManuFacturer] VARCHAR(50) COLLATE TSQL_CI,
+  [Material] VARCHAR(50) COLLATE TSQL_CI,
+  [Material1] VARCHAR(50) COLLATE TSQL_CI,
+  [Material2] VARCHAR(50) COLLATE TSQL_CI,
+  [Material3] VARCHAR(50) COLLATE TSQL_CI,
+  [NewOld] VARCHAR(50) COLLATE TSQL_CI,
+  [Pattern] VARCHAR(50) COLLATE TSQL_CI,
+  [ProducingArea] VARCHAR(50) COLLATE TSQL_CI,
+  [Property] VARCHAR(50) COLLATE TSQL_CI,
+  [PuPrice] REAL,
+  [QiPrice] REAL,
+  [Range] VARCHAR(50) COLLATE TSQL_CI,
+  [Reserve1] VARCHAR(50) COLLATE TSQL_CI,
+  [Reserve2] VARCHAR(50) COLLATE TSQL_CI,
+  [Reserve3] VARCHAR(10) COLLATE TSQL_CI,
+  [Reserve4] VARCHAR(50) COLLATE TSQL_CI,
+  [Season] VARCHAR(50) COLLATE TSQL_CI,
+  [Sex] VARCHAR(50) COLLATE TSQL_CI,
+  [Size_Class] VARCHAR(10) COLLATE TSQL_CI,
+  [SizeTypeID] VARCHAR(10) COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Unit] VARCHAR(50) COLLATE TSQL_CI,
+  [UnitPrice] REAL,
+  [WholeSalePrice] REAL,
+  [XingZhi] VARCHAR(50) COLLATE TSQL_CI,
+  [Year] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Goods_No])
+);
+
+CREATE TABLE [GoodsColor] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Goods_No], [ColorID])
+);
+
+CREATE TABLE [GoodsLong] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Goods_No], [Long])
+);
+
+CREATE TABLE [GoodsMadeDescription] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Block] VARCHAR(50) COLLATE TSQL_CI,
+  [CanisterHigh] VARCHAR(50) COLLATE TSQL_CI,
+  [Halfsole] VARCHAR(50) COLLATE TSQL_CI,
+  [Heel] VARCHAR(50) COLLATE TSQL_CI,
+  [HeelHigh] VARCHAR(50) COLLATE TSQL_CI,
+  [Inwardly] VARCHAR(50) COLLATE TSQL_CI,
+  [Leather] VARCHAR(50) COLLATE TSQL_CI,
+  [LeatherName] VARCHAR(50) COLLATE TSQL_CI,
+  [MachiningTechnics] VARCHAR(50) COLLATE TSQL_CI,
+  [OuterBottom] VARCHAR(50) COLLATE TSQL_CI,
+  [Pack] VARCHAR(50) COLLATE TSQL_CI,
+  [ShoeFlower] VARCHAR(50) COLLATE TSQL_CI,
+  [TextleLabel] VARCHAR(50) COLLATE TSQL_CI,
+  [Toplife] VARCHAR(50) COLLATE TSQL_CI,
+  [Undersole] VARCHAR(50) COLLATE TSQL_CI,
+  [WoodPattern] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Goods_No], [ColorID])
+);
+
+CREATE TABLE [BarCode] (
+  [BarCode] VARCHAR(30) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [Size] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([BarCode])
+);
+
+CREATE TABLE [Location] (
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Location] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Warehouse_No], [Goods_No])
+);
+
+CREATE TABLE [Prod] (
+  [Prod_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Client] VARCHAR(50) COLLATE TSQL_CI,
+  [Jo] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Prod_No])
+);
+
+CREATE TABLE [RetailPayment] (
+  [PaymentID] VARCHAR(10) COLLATE TSQL_CI,
+  [PaymentName] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([PaymentID])
+);
+
+CREATE TABLE [DictColor] (
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Color] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([ColorID])
+);
+
+CREATE TABLE [DictGoodsColor] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Color] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Goods_No], [ColorID])
+);
+
+CREATE TABLE [DictSize] (
+  [Size_Class] VARCHAR(10) COLLATE TSQL_CI,
+  [FieldName] VARCHAR(10) COLLATE TSQL_CI,
+  [Size] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Size_Class], [FieldName])
+);
+
+CREATE TABLE [DictSizeType] (
+  [SizeTypeID] VARCHAR(10) COLLATE TSQL_CI,
+  [FieldName] VARCHAR(10) COLLATE TSQL_CI,
+  [SizeType] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([SizeTypeID], [FieldName])
+);
+
+CREATE TABLE [DictCurrency] (
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Huilv] REAL,
+  PRIMARY KEY ([Currency])
+);
+
+CREATE TABLE [DictRegion] (
+  [Region] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictGroup] (
+  [Group] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictMathod] (
+  [Mathod] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictProvince] (
+  [Province] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictCity] (
+  [City] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictFictitiousPerson] (
+  [FictitiousPerson] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictSort] (
+  [Sort] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictRange] (
+  [Range] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictCategory] (
+  [Category] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictYear] (
+  [Year] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictSeason] (
+  [Season] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictBrand] (
+  [Brand] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictPattern] (
+  [Pattern] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictMaterial] (
+  [Material] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictItem] (
+  [Item] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictAuthorisation] (
+  [Authorisation] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictSex] (
+  [Sex] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictPayway] (
+  [Payway] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictFeeitem] (
+  [FeeItem] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictLocation] (
+  [Location] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [DictBoxDetail] (
+  [BoxType] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [Orders] (
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Flag] BIT,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Mode] VARCHAR(50) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Order_Date] DATETIME,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([OrderID])
+);
+
+CREATE TABLE [OrderGoods] (
+  [OrderGoodsID] INTEGER PRIMARY KEY,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [ApplyID] VARCHAR(20) COLLATE TSQL_CI,
+  [deliver_date] DATETIME,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [OrderDetail] (
+  [OrderGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Apply] (
+  [ApplyID] VARCHAR(20) COLLATE TSQL_CI,
+  [ApplyDate] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Mode] VARCHAR(50) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([ApplyID])
+);
+
+CREATE TABLE [ApplyGoods] (
+  [ApplyGoodsID] INTEGER PRIMARY KEY,
+  [ApplyID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [deliverdate] DATETIME,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [ApplyDetail] (
+  [ApplyGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Purchase] (
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Flag] BIT,
+  [Kind] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purch_Date] DATETIME,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Purchase_ID])
+);
+
+CREATE TABLE [PurchaseGoods] (
+  [PurchaseGoodsID] INTEGER PRIMARY KEY,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [CurrencyPrice] REAL,
+  [deliver_date] DATETIME,
+  [Discount] REAL,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaterialPrice] REAL,
+  [NotTaxPrice] REAL,
+  [Price] REAL,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PurchaseDetail] (
+  [PurchaseGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PuReceipt] (
+  [PuReceiptID] VARCHAR(20) COLLATE TSQL_CI,
+  [AddressID] VARCHAR(10) COLLATE TSQL_CI,
+  [ArrivalID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [DealeReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [DeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [FmWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [GoodsType] VARCHAR(50) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PriceType] VARCHAR(50) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Receipt_Date] DATETIME,
+  [ReceiptMode] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [ReturnMode] VARCHAR(50) COLLATE TSQL_CI,
+  [ReturnType] VARCHAR(50) COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [Waster] BIT,
+  PRIMARY KEY ([PuReceiptID])
+);
+
+CREATE TABLE [PuReceiptGoods] (
+  [PuReceiptGoodsID] INTEGER PRIMARY KEY,
+  [PuReceiptID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [CurrencyPrice] REAL,
+  [Discount] REAL,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaterialPrice] REAL,
+  [NotTaxPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [PuReceiptDetail] (
+  [PuReceiptGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Arrival] (
+  [ArrivalID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Esti_Date] DATETIME,
+  [GoodsType] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [ReceiptMode] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([ArrivalID])
+);
+
+CREATE TABLE [ArrivalGoods] (
+  [ArrivalGoodsID] INTEGER PRIMARY KEY,
+  [ArrivalID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [ArrivalDetail] (
+  [ArrivalGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PuReNotice] (
+  [PuReNoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Esti_Date] DATETIME,
+  [GoodsType] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([PuReNoticeID])
+);
+
+CREATE TABLE [PuReNoticeGoods] (
+  [PuReNoticeGoodsID] INTEGER PRIMARY KEY,
+  [PuReNoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL
+);
+
+CREATE TABLE [PuReNoticeDetail] (
+  [PuReNoticeGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PuReturn] (
+  [PuReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [PuReNoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Receipt_Date] DATETIME,
+  [ReceiptMode] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([PuReturnID])
+);
+
+CREATE TABLE [PuReturnGoods] (
+  [PuReturnGoodsID] INTEGER PRIMARY KEY,
+  [PuReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [CurrencyPrice] REAL,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaterialPrice] REAL,
+  [NotTaxPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [PuReturnDetail] (
+  [PuReturnGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [OrderCancel] (
+  [OrderCancelID] VARCHAR(20) COLLATE TSQL_CI,
+  [Cancel_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  PRIMARY KEY ([OrderCancelID])
+);
+
+CREATE TABLE [OrderCancelGoods] (
+  [OrderCancelGoodsID] INTEGER PRIMARY KEY,
+  [OrderCancelID] VARCHAR(20) COLLATE TSQL_CI,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [OrderCancelDetail] (
+  [OrderCancelGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PurchaseCancel] (
+  [PurchaseCancelID] VARCHAR(20) COLLATE TSQL_CI,
+  [Cancel_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  PRIMARY KEY ([PurchaseCancelID])
+);
+
+CREATE TABLE [PurchaseCancelGoods] (
+  [PurchaseCancelGoodsID] INTEGER PRIMARY KEY,
+  [PurchaseCancelID] VARCHAR(20) COLLATE TSQL_CI,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PurchaseCancelDetail] (
+  [PurchaseCancelGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Pubudget] (
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  [BudgetMoney] REAL,
+  [BuildDate] DATETIME,
+  [Category] VARCHAR(50) COLLATE TSQL_CI,
+  [Months] INT,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI
+);
+
+CREATE TABLE [Carton] (
+  [CartonID] VARCHAR(20) COLLATE TSQL_CI,
+  [ApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [CartonDate] DATETIME,
+  [CartonQt] INT,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([CartonID])
+);
+
+CREATE TABLE [CartonGoods] (
+  [CartonGoodsID] INTEGER PRIMARY KEY,
+  [CartonID] VARCHAR(20) COLLATE TSQL_CI,
+  [CartonMark] VARCHAR(50) COLLATE TSQL_CI,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [CartonDetail] (
+  [CartonGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ApplyOut] (
+  [ApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [ApplyID] VARCHAR(20) COLLATE TSQL_CI,
+  [Esti_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [TinWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [ToutWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([ApplyOutID])
+);
+
+CREATE TABLE [ApplyOutGoods] (
+  [ApplyOutGoodsID] INTEGER PRIMARY KEY,
+  [ApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [ApplyOutDetail] (
+  [ApplyOutGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Sorting] (
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Flag] BIT,
+  [FreightMode] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Sorting_Date] DATETIME,
+  [Type] VARCHAR(10) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([SortingID])
+);
+
+CREATE TABLE [SortingGoods] (
+  [SortingGoodsID] INTEGER PRIMARY KEY,
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [SortingDetail] (
+  [SortingGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [TempSorting] (
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Sorting_Date] DATETIME,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([SortingID])
+);
+
+CREATE TABLE [TempSortingGoods] (
+  [SortingGoodsID] INTEGER PRIMARY KEY,
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [TempSortingDetail] (
+  [SortingGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Delivery] (
+  [DeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [AddressID] VARCHAR(10) COLLATE TSQL_CI,
+  [ApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [CartonID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Delivery_Date] DATETIME,
+  [FreightCorp] VARCHAR(50) COLLATE TSQL_CI,
+  [FreightMode] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Mode] VARCHAR(50) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [SortingID] VARCHAR(20) COLLATE TSQL_CI,
+  [ToWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([DeliveryID])
+);
+
+CREATE TABLE [DeliveryGoods] (
+  [DeliveryGoodsID] INTEGER PRIMARY KEY,
+  [DeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Discount] REAL,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [DeliveryDetail] (
+  [DeliveryGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Balance] (
+  [BalanceID] VARCHAR(20) COLLATE TSQL_CI,
+  [Balance_Date] DATETIME,
+  [BusinessType] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([BalanceID])
+);
+
+CREATE TABLE [BalanceGoods] (
+  [BalanceGoodsID] INTEGER PRIMARY KEY,
+  [BalanceID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [BalanceDetail] (
+  [BalanceGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [HStock] (
+  [StockCode] INTEGER PRIMARY KEY,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI,
+  [StockDate] DATETIME,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI
+);
+
+CREATE TABLE [HStockDetail] (
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [StockCode] INTEGER,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PdStock] (
+  [PdStockID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PdStock_Date] DATETIME,
+  [PdTimes] INT,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([PdStockID])
+);
+
+CREATE TABLE [PdStockGoods] (
+  [PdStockGoodsID] INTEGER PRIMARY KEY,
+  [PdStockID] VARCHAR(20) COLLATE TSQL_CI,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI,
+  [Location] VARCHAR(50) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PdStockDetail] (
+  [PdStockGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [SecDelivery] (
+  [SecDeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Delivery_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [SecCustomer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  PRIMARY KEY ([SecDeliveryID])
+);
+
+CREATE TABLE [SecDeliveryGoods] (
+  [SecDeliveryGoodsID] INTEGER PRIMARY KEY,
+  [SecDeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [SecDeliveryDetail] (
+  [SecDeliveryGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Boxes] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [BoxStatus] VARCHAR(2) COLLATE TSQL_CI,
+  [BoxType] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([BoxNo])
+);
+
+CREATE TABLE [BoxDetail] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [BoxExchange] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [BoxNo2] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID1] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID2] VARCHAR(10) COLLATE TSQL_CI,
+  [ExchangeDate] DATETIME,
+  [Input_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID1] VARCHAR(50) COLLATE TSQL_CI,
+  [OrderID2] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI
+);
+
+CREATE TABLE [PBoxes] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [BoxStatus] VARCHAR(2) COLLATE TSQL_CI,
+  [Client] VARCHAR(50) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Prod_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([BoxNo])
+);
+
+CREATE TABLE [PBoxDetail] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PStockIn] (
+  [StockIn_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Add_Date] DATETIME,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([StockIn_ID])
+);
+
+CREATE TABLE [PStockIn_D] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [StockIn_ID] VARCHAR(20) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PStockOut] (
+  [StockOut_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Add_Date] DATETIME,
+  [Client] VARCHAR(50) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([StockOut_ID])
+);
+
+CREATE TABLE [PStockOut_D] (
+  [BoxNo] VARCHAR(20) COLLATE TSQL_CI,
+  [StockOut_ID] VARCHAR(20) COLLATE TSQL_CI
+);
+
+CREATE TABLE [WareLoadOutCarton] (
+  [WareLoadOutCartonID] VARCHAR(20) COLLATE TSQL_CI,
+  [ApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [TinWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [ToutWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [WareLoadOutCarton_Date] DATETIME,
+  PRIMARY KEY ([WareLoadOutCartonID])
+);
+
+CREATE TABLE [WareLoadOutCartonGoods] (
+  [WareLoadOutCartonGoodsID] INTEGER PRIMARY KEY,
+  [WareLoadOutCartonID] VARCHAR(20) COLLATE TSQL_CI,
+  [CartonMark] VARCHAR(50) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [WareLoadOutCartonDetail] (
+  [WareLoadOutCartonGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ShopTin] (
+  [ShopTinID] VARCHAR(20) COLLATE TSQL_CI,
+  [ArrivalID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [DeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [FmWarehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [JiZhang] INT,
+  [JiZhangDate] DATETIME,
+  [JiZhangOperator] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [ShopTOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Tin_Date] DATETIME,
+  [TinShop] VARCHAR(10) COLLATE TSQL_CI,
+  [ToutShop] VARCHAR(10) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  PRIMARY KEY ([ShopTinID])
+);
+
+CREATE TABLE [ShopTinGoods] (
+  [ShopTinGoodsID] INTEGER PRIMARY KEY,
+  [ShopTinID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ShopTinDetail] (
+  [ShopTinGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ShopTOut] (
+  [ShopTOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [ShopApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [TinShop] VARCHAR(10) COLLATE TSQL_CI,
+  [Tout_Date] DATETIME,
+  [ToutShop] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([ShopTOutID])
+);
+
+CREATE TABLE [ShopToutGoods] (
+  [ShopTOutGoodsID] INTEGER PRIMARY KEY,
+  [ShopTOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [InPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ShopTOutDetail] (
+  [ShopTOutGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ShopApplyOut] (
+  [ShopApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [Esti_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [TinShop] VARCHAR(10) COLLATE TSQL_CI,
+  [ToutShop] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([ShopApplyOutID])
+);
+
+CREATE TABLE [ShopApplyOutGoods] (
+  [ShopApplyOutGoodsID] INTEGER PRIMARY KEY,
+  [ShopApplyOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [ShopApplyOutDetail] (
+  [ShopApplyOutGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ShopMove] (
+  [ShopMoveID] VARCHAR(20) COLLATE TSQL_CI,
+  [DealeReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [DeliveryID] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Move_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [OrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PuReceiptID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [ShopTinID] VARCHAR(20) COLLATE TSQL_CI,
+  [ShopTOutID] VARCHAR(20) COLLATE TSQL_CI,
+  [TinShop] VARCHAR(10) COLLATE TSQL_CI,
+  [ToutShop] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([ShopMoveID])
+);
+
+CREATE TABLE [ShopMoveGoods] (
+  [ShopMoveGoodsID] INTEGER PRIMARY KEY,
+  [ShopMoveID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [InPrice] REAL,
+  [LoadInDiscount] REAL,
+  [LoadOutDiscount] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ShopMoveDetail] (
+  [ShopMoveGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Check] (
+  [CheckID] VARCHAR(20) COLLATE TSQL_CI,
+  [BusinessType] VARCHAR(50) COLLATE TSQL_CI,
+  [CheckDate] DATETIME,
+  [CheckTime] DATETIME,
+  [ClassName] VARCHAR(2) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [IntegralAmount] REAL,
+  [JiZhang] INT,
+  [JzDate] DATETIME,
+  [JzOperator] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Temperature1] REAL,
+  [Temperature2] REAL,
+  [VIP_Card] VARCHAR(20) COLLATE TSQL_CI,
+  [Weather] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([CheckID])
+);
+
+CREATE TABLE [CheckGoods] (
+  [CheckGoodsID] INTEGER PRIMARY KEY,
+  [CheckID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [BusiManID] VARCHAR(10) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [DiscountPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL,
+  [Status] VARCHAR(50) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [CheckDetail] (
+  [CheckGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [CheckL] (
+  [CheckID] VARCHAR(20) COLLATE TSQL_CI,
+  [BusinessType] VARCHAR(50) COLLATE TSQL_CI,
+  [CheckDate] DATETIME,
+  [CheckTime] DATETIME,
+  [ClassName] VARCHAR(2) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [IntegralAmount] REAL,
+  [JiZhang] INT,
+  [JzDate] DATETIME,
+  [JzOperator] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Temperature1] REAL,
+  [Temperature2] REAL,
+  [VIP_Card] VARCHAR(20) COLLATE TSQL_CI,
+  [Weather] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([CheckID])
+);
+
+CREATE TABLE [CheckLGoods] (
+  [CheckGoodsID] INTEGER PRIMARY KEY,
+  [CheckID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [BusiManID] VARCHAR(10) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [DiscountPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL,
+  [Status] VARCHAR(50) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [CheckLDetail] (
+  [CheckGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Renotice] (
+  [RenoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [AddressID] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Esti_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PriceType] VARCHAR(50) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [ReturnMode] VARCHAR(50) COLLATE TSQL_CI,
+  [ReturnType] VARCHAR(50) COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  [Waster] BIT,
+  PRIMARY KEY ([RenoticeID])
+);
+
+CREATE TABLE [RenoticeGoods] (
+  [RenoticeGoodsID] INTEGER PRIMARY KEY,
+  [RenoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Discount] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [NotTaxPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [RenoticeDetail] (
+  [RenoticeGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [DealeReturn] (
+  [DealeReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [JiZhang] INT,
+  [JiZhangDate] DATETIME,
+  [JiZhangOperator] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PuDealeReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [Purchase_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [PuReNoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [RenoticeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Return_Date] DATETIME,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  [Type] SMALLINT,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([DealeReturnID])
+);
+
+CREATE TABLE [DealeReturnGoods] (
+  [DealeReturnGoodsID] INTEGER PRIMARY KEY,
+  [DealeReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [DealeReturnDetail] (
+  [DealeReturnGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [HCStock] (
+  [StockCode] INTEGER PRIMARY KEY,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI,
+  [StockDate] DATETIME
+);
+
+CREATE TABLE [HCStockDetail] (
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [StockCode] INTEGER,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [RGAdjust] (
+  [AdjustID] VARCHAR(20) COLLATE TSQL_CI,
+  [Adjust_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME,
+  PRIMARY KEY ([AdjustID])
+);
+
+CREATE TABLE [RGAdjustCust] (
+  [AdjustID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([AdjustID], [Customer_ID])
+);
+
+CREATE TABLE [RGAdjustGoods] (
+  [AdjustID] VARCHAR(20) COLLATE TSQL_CI,
+  [BuExchangeCyc] INT,
+  [BuExchangeRate] REAL,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [PuExchangeCyc] INT,
+  [PuExchangeRate] REAL,
+  [QiExchangeCyc] INT,
+  [QiExchangeRate] REAL
+);
+
+CREATE TABLE [ScBackstore] (
+  [BackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Back_Date] DATETIME,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([BackID])
+);
+
+CREATE TABLE [ScBackstoreGoods] (
+  [BackGoodsID] INTEGER PRIMARY KEY,
+  [BackID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Explain] VARCHAR(100) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI
+);
+
+CREATE TABLE [ScBackstoreDetail] (
+  [BackGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ScReturnCust] (
+  [ReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [BackstoreID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Return_Date] DATETIME,
+  PRIMARY KEY ([ReturnID])
+);
+
+CREATE TABLE [ScReturnCustGoods] (
+  [ReturnGoodsID] INTEGER PRIMARY KEY,
+  [ReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ScReturnCustDetail] (
+  [ReturnGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ScRushAcctCust] (
+  [RushID] VARCHAR(20) COLLATE TSQL_CI,
+  [BackstoreID] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Rush_Date] DATETIME,
+  PRIMARY KEY ([RushID])
+);
+
+CREATE TABLE [ScRushAcctCustGoods] (
+  [RushGoodsID] INTEGER PRIMARY KEY,
+  [RushID] VARCHAR(20) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ScRushAcctCustDetail] (
+  [RushGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ScBackfactory] (
+  [BackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Back_Date] DATETIME,
+  [BackstoreID] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([BackID])
+);
+
+CREATE TABLE [ScBackfactoryGoods] (
+  [BackGoodsID] INTEGER PRIMARY KEY,
+  [BackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ScBackfactoryDetail] (
+  [BackGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ScReturnStore] (
+  [ReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [BackstoreID] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Return_Date] DATETIME,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([ReturnID])
+);
+
+CREATE TABLE [ScReturnStoreGoods] (
+  [ReturnGoodsID] INTEGER PRIMARY KEY,
+  [ReturnID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ScReturnStoreDetail] (
+  [ReturnGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [ScRushAcctStore] (
+  [RushID] VARCHAR(20) COLLATE TSQL_CI,
+  [BackstoreID] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Rush_Date] DATETIME,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([RushID])
+);
+
+CREATE TABLE [ScRushAcctStoreGoods] (
+  [RushGoodsID] INTEGER PRIMARY KEY,
+  [RushID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ScRushAcctStoreDetail] (
+  [RushGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [Price] (
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [FuturesPrice] REAL,
+  [ModifyDate] DATETIME,
+  [UnitPrice] REAL,
+  PRIMARY KEY ([Customer_ID], [Goods_No])
+);
+
+CREATE TABLE [SecPrice] (
+  [SecCustomer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [BalancePrice] REAL,
+  [ModifyDate] DATETIME,
+  PRIMARY KEY ([SecCustomer_ID], [Goods_No])
+);
+
+CREATE TABLE [Plan] (
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MachiningPrice] REAL,
+  [MaterialPrice] REAL,
+  PRIMARY KEY ([Goods_No])
+);
+
+CREATE TABLE [PriceChg] (
+  [BalancePrice] REAL,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [FuturesPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [InputDt] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [ColorPriceChg] (
+  [BalancePrice] REAL,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [FuturesPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [InputDt] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [CustomerDiscount] (
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [FDiscount] REAL,
+  [Reserve1] VARCHAR(50) COLLATE TSQL_CI,
+  PRIMARY KEY ([Customer_ID], [Brand])
+);
+
+CREATE TABLE [PriceAdjust] (
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Adjust_Date] DATETIME,
+  [Depose] BIT,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([AdjustNo])
+);
+
+CREATE TABLE [PriceAdjustCust] (
+  [AdjustCustID] INTEGER PRIMARY KEY,
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [TakeEffectDt] DATETIME
+);
+
+CREATE TABLE [PriceAdjustDetail] (
+  [AdjustCustID] INTEGER,
+  [BalancePrice] REAL,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [Size] VARCHAR(10) COLLATE TSQL_CI,
+  [SpecPrice] BIT,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [PriceBatchAdjust] (
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Adjust_Date] DATETIME,
+  [Depose] BIT,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([AdjustNo])
+);
+
+CREATE TABLE [PriceBatchAdjustCust] (
+  [AdjustCustID] INTEGER PRIMARY KEY,
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [TakeEffectDt] DATETIME
+);
+
+CREATE TABLE [PriceBatchAdjustDetail] (
+  [AdjustCustID] INTEGER,
+  [BuPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaiPrice] REAL,
+  [PuPrice] REAL,
+  [QiPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [WarePriceBatchAdjust] (
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Adjust_Date] DATETIME,
+  [Depose] BIT,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([AdjustNo])
+);
+
+CREATE TABLE [WarePriceBatchAdjustCust] (
+  [AdjustCustID] INTEGER PRIMARY KEY,
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [TakeEffectDt] DATETIME,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI
+);
+
+CREATE TABLE [WarePriceBatchAdjustDetail] (
+  [AdjustCustID] INTEGER,
+  [BuPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaiPrice] REAL,
+  [PuPrice] REAL,
+  [QiPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [CompanyPriceAdjust] (
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Adjust_Date] DATETIME,
+  [Depose] BIT,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([AdjustNo])
+);
+
+CREATE TABLE [CompanyPriceAdjustCust] (
+  [AdjustCustID] INTEGER PRIMARY KEY,
+  [AdjustNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Company_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [TakeEffectDt] DATETIME
+);
+
+CREATE TABLE [CompanyPriceAdjustDetail] (
+  [AdjustCustID] INTEGER,
+  [BuPrice] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MaiPrice] REAL,
+  [PuPrice] REAL,
+  [QiPrice] REAL,
+  [UnitPrice] REAL
+);
+
+CREATE TABLE [MarketPlaceDiscount] (
+  [MarketPlaceDiscountID] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [MarketPlaceDiscountDate] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([MarketPlaceDiscountID])
+);
+
+CREATE TABLE [MarketPlaceDiscountCust] (
+  [MarketPlaceDiscountCustID] INTEGER PRIMARY KEY,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [MarketPlaceDiscountID] VARCHAR(20) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME
+);
+
+CREATE TABLE [MarketPlaceDiscountDetail] (
+  [Discount] REAL,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [MarketPlaceDiscountCustID] INTEGER
+);
+
+CREATE TABLE [PayMent] (
+  [PayMent_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [AccountsName] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Currency] VARCHAR(10) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [FundType] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Received_Date] DATETIME,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([PayMent_No])
+);
+
+CREATE TABLE [Charges] (
+  [Charge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Charge_Date] DATETIME,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([Charge_no])
+);
+
+CREATE TABLE [ChargesEx] (
+  [Charge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Charge_Date] DATETIME,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([Charge_no])
+);
+
+CREATE TABLE [SecPayMent] (
+  [PayMent_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Received_Date] DATETIME,
+  [SecCustomer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([PayMent_No])
+);
+
+CREATE TABLE [SecCharges] (
+  [Charge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Charge_Date] DATETIME,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [SecCustomer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([Charge_no])
+);
+
+CREATE TABLE [PayMents] (
+  [PayMent_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [AccountsName] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [FundType] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Pay_Date] DATETIME,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([PayMent_No])
+);
+
+CREATE TABLE [AgentPayment] (
+  [PayMent_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [FundType] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Received_Date] DATETIME,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([PayMent_No])
+);
+
+CREATE TABLE [AgentCharges] (
+  [Charge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Charge_Date] DATETIME,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([Charge_no])
+);
+
+CREATE TABLE [Subscription] (
+  [SubscriptionID] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [AccountsName] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Subscription_Date] DATETIME,
+  PRIMARY KEY ([SubscriptionID])
+);
+
+CREATE TABLE [SubscriptionCf] (
+  [SubscriptionCfID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PayMent_No] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [SubscriptionCf_Date] DATETIME,
+  PRIMARY KEY ([SubscriptionCfID])
+);
+
+CREATE TABLE [CreditShort] (
+  [CreditShortNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [AppDate] DATETIME,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME,
+  PRIMARY KEY ([CreditShortNo])
+);
+
+CREATE TABLE [PayCharge] (
+  [PayCharge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PayCharge_Date] DATETIME,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([PayCharge_no])
+);
+
+CREATE TABLE [PrepayCharge] (
+  [PrepayCharge_no] VARCHAR(20) COLLATE TSQL_CI,
+  [Accounts] VARCHAR(50) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Bank] VARCHAR(50) COLLATE TSQL_CI,
+  [Item] VARCHAR(50) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PrepayCharge_Date] DATETIME,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([PrepayCharge_no])
+);
+
+CREATE TABLE [PrepayChargeCF] (
+  [PrepayChargeCF_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [PrepayChargeCF_Date] DATETIME,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Supply_No] VARCHAR(10) COLLATE TSQL_CI,
+  PRIMARY KEY ([PrepayChargeCF_ID])
+);
+
+CREATE TABLE [CompanyBalance] (
+  [CompanyBalanceID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [BalanceDate] DATETIME,
+  [FmCompany_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [ToCompany_ID] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([CompanyBalanceID])
+);
+
+CREATE TABLE [CompanyCharge] (
+  [CompanyChargeID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [ChargeDate] DATETIME,
+  [FmCompany_ID] VARCHAR(20) COLLATE TSQL_CI,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Payment] VARCHAR(50) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [ToCompany_ID] VARCHAR(20) COLLATE TSQL_CI,
+  PRIMARY KEY ([CompanyChargeID])
+);
+
+CREATE TABLE [VIPIntegral] (
+  [IntegralNo] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Integral_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  PRIMARY KEY ([IntegralNo])
+);
+
+CREATE TABLE [VIPIntegralCust] (
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  [Category] VARCHAR(50) COLLATE TSQL_CI,
+  [Convfraction] REAL,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [IntegralNo] VARCHAR(20) COLLATE TSQL_CI,
+  [LapseDate] DATETIME,
+  [TakeEffectDt] DATETIME
+);
+
+CREATE TABLE [Emulant] (
+  [EmulantID] VARCHAR(20) COLLATE TSQL_CI,
+  [BillDate] DATETIME,
+  [Brand] VARCHAR(50) COLLATE TSQL_CI,
+  [Customer_ID] VARCHAR(10) COLLATE TSQL_CI,
+  [EmulantName] VARCHAR(50) COLLATE TSQL_CI,
+  [InShopQuantity] INT,
+  [Quantity] INT,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [SalesAmount] REAL,
+  [Spromo] VARCHAR(50) COLLATE TSQL_CI,
+  [TryOnQuantity] INT,
+  PRIMARY KEY ([EmulantID])
+);
+
+CREATE TABLE [MarketPlaceExplain] (
+  [MarketExplainID] VARCHAR(20) COLLATE TSQL_CI,
+  [Floor] VARCHAR(50) COLLATE TSQL_CI,
+  [MarketPlace] VARCHAR(50) COLLATE TSQL_CI,
+  [Month] INT,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Spromo] VARCHAR(50) COLLATE TSQL_CI,
+  [Year] INT,
+  PRIMARY KEY ([MarketExplainID])
+);
+
+CREATE TABLE [MarketPlaceOrder] (
+  [MarketOrderID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [MarketPlace] VARCHAR(50) COLLATE TSQL_CI,
+  [Month] INT,
+  [OrderNum] INT,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Shoppe] VARCHAR(50) COLLATE TSQL_CI,
+  [Year] INT,
+  PRIMARY KEY ([MarketOrderID])
+);
+
+CREATE TABLE [Pack] (
+  [PackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Input_Date] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Modi_Date] DATETIME,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [Pack_Date] DATETIME,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remark] TEXT COLLATE TSQL_CI,
+  [Warehouse_No] VARCHAR(8) COLLATE TSQL_CI,
+  PRIMARY KEY ([PackID])
+);
+
+CREATE TABLE [PackSRCGoods] (
+  [PackGoodsID] INTEGER PRIMARY KEY,
+  [PackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PackSRCDetail] (
+  [PackGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [PackDSTGoods] (
+  [PackGoodsID] INTEGER PRIMARY KEY,
+  [PackID] VARCHAR(20) COLLATE TSQL_CI,
+  [Goods_No] VARCHAR(15) COLLATE TSQL_CI,
+  [Grade] VARCHAR(10) COLLATE TSQL_CI
+);
+
+CREATE TABLE [PackDSTDetail] (
+  [PackGoodsID] INTEGER,
+  [ColorID] VARCHAR(10) COLLATE TSQL_CI,
+  [Long] VARCHAR(10) COLLATE TSQL_CI,
+  [S1] INT,
+  [S2] INT,
+  [S3] INT,
+  [S4] INT,
+  [S5] INT,
+  [S6] INT,
+  [S7] INT,
+  [S8] INT,
+  [S9] INT,
+  [S10] INT
+);
+
+CREATE TABLE [TokenCoil] (
+  [TokenCoilID] VARCHAR(20) COLLATE TSQL_CI,
+  [Amount] REAL,
+  [CheckID] VARCHAR(20) COLLATE TSQL_CI,
+  [CustomerDefault] VARCHAR(10) COLLATE TSQL_CI,
+  [Depose] BIT,
+  [DeposeDate] DATETIME,
+  [DeposeOperator] VARCHAR(20) COLLATE TSQL_CI,
+  [Discount] REAL,
+  [Input_Date] DATETIME,
+  [LapseDate] DATETIME,
+  [Manual_ID] VARCHAR(30) COLLATE TSQL_CI,
+  [Operator] VARCHAR(20) COLLATE TSQL_CI,
+  [PaymentID] VARCHAR(10) COLLATE TSQL_CI,
+  [Posted] BIT,
+  [PostedDate] DATETIME,
+  [PostUser] VARCHAR(20) COLLATE TSQL_CI,
+  [Remarks] TEXT COLLATE TSQL_CI,
+  [SendCardCust] VARCHAR(10) COLLATE TSQL_CI,
+  [TakeEffectDt] DATETIME,
+  PRIMARY KEY ([TokenCoilID])
+);
+
+-- Views the reports read as if they were tables.
+CREATE VIEW [VGoodsSize] AS
+  SELECT G.Goods_No, D.FieldName, D.Size FROM Goods G JOIN DictSize D ON D.Size_Class = G.Size_Class;
+CREATE VIEW [vGetPrice] AS
+  SELECT Customer_ID, Goods_No, UnitPrice, BalancePrice FROM Price;
+
+-- Indexes
+
+CREATE INDEX [IX_OrderGoods_OrderID] ON [OrderGoods] ([OrderID]);
+CREATE INDEX [IX_OrderGoods_Goods_No] ON [OrderGoods] ([Goods_No]);
+CREATE INDEX [IX_OrderDetail_OrderGoodsID] ON [OrderDetail] ([OrderGoodsID]);
+CREATE INDEX [IX_ApplyGoods_ApplyID] ON [ApplyGoods] ([ApplyID]);
+CREATE INDEX [IX_ApplyGoods_Goods_No] ON [ApplyGoods] ([Goods_No]);
+CREATE INDEX [IX_ApplyDetail_ApplyGoodsID] ON [ApplyDetail] ([ApplyGoodsID]);
+CREATE INDEX [IX_PurchaseGoods_Purchase_ID] ON [PurchaseGoods] ([Purchase_ID]);
+CREATE INDEX [IX_PurchaseGoods_Goods_No] ON [PurchaseGoods] ([Goods_No]);
+CREATE INDEX [IX_PurchaseDetail_PurchaseGoodsID] ON [PurchaseDetail] ([PurchaseGoodsID]);
+CREATE INDEX [IX_PuReceiptGoods_PuReceiptID] ON [PuReceiptGoods] ([PuReceiptID]);
+CREATE INDEX [IX_PuReceiptGoods_Goods_No] ON [PuReceiptGoods] ([Goods_No]);
+CREATE INDEX [IX_PuReceiptDetail_PuReceiptGoodsID] ON [PuReceiptDetail] ([PuReceiptGoodsID]);
+CREATE INDEX [IX_ArrivalGoods_ArrivalID] ON [ArrivalGoods] ([ArrivalID]);
+CREATE INDEX [IX_ArrivalGoods_Goods_No] ON [ArrivalGoods] ([Goods_No]);
+CREATE INDEX [IX_ArrivalDetail_ArrivalGoodsID] ON [ArrivalDetail] ([ArrivalGoodsID]);
+CREATE INDEX [IX_PuReNoticeGoods_PuReNoticeID] ON [PuReNoticeGoods] ([PuReNoticeID]);
+CREATE INDEX [IX_PuReNoticeGoods_Goods_No] ON [PuReNoticeGoods] ([Goods_No]);
+CREATE INDEX [IX_PuReNoticeDetail_PuReNoticeGoodsID] ON [PuReNoticeDetail] ([PuReNoticeGoodsID]);
+CREATE INDEX [IX_PuReturnGoods_PuReturnID] ON [PuReturnGoods] ([PuReturnID]);
+CREATE INDEX [IX_PuReturnGoods_Goods_No] ON [PuReturnGoods] ([Goods_No]);
+CREATE INDEX [IX_PuReturnDetail_PuReturnGoodsID] ON [PuReturnDetail] ([PuReturnGoodsID]);
+CREATE INDEX [IX_OrderCancelGoods_OrderCancelID] ON [OrderCancelGoods] ([OrderCancelID]);
+CREATE INDEX [IX_OrderCancelGoods_Goods_No] ON [OrderCancelGoods] ([Goods_No]);
+CREATE INDEX [IX_OrderCancelDetail_OrderCancelGoodsID] ON [OrderCancelDetail] ([OrderCancelGoodsID]);
+CREATE INDEX [IX_PurchaseCancelGoods_PurchaseCancelID] ON [PurchaseCancelGoods] ([PurchaseCancelID]);
+CREATE INDEX [IX_PurchaseCancelGoods_Goods_No] ON [PurchaseCancelGoods] ([Goods_No]);
+CREATE INDEX [IX_PurchaseCancelDetail_PurchaseCancelGoodsID] ON [PurchaseCancelDetail] ([PurchaseCancelGoodsID]);
+CREATE INDEX [IX_CartonGoods_CartonID] ON [CartonGoods] ([CartonID]);
+CREATE INDEX [IX_CartonGoods_Goods_No] ON [CartonGoods] ([Goods_No]);
+CREATE INDEX [IX_CartonDetail_CartonGoodsID] ON [CartonDetail] ([CartonGoodsID]);
+CREATE INDEX [IX_ApplyOutGoods_ApplyOutID] ON [ApplyOutGoods] ([ApplyOutID]);
+CREATE INDEX [IX_ApplyOutGoods_Goods_No] ON [ApplyOutGoods] ([Goods_No]);
+CREATE INDEX [IX_ApplyOutDetail_ApplyOutGoodsID] ON [ApplyOutDetail] ([ApplyOutGoodsID]);
+CREATE INDEX [IX_SortingGoods_SortingID] ON [SortingGoods] ([SortingID]);
+CREATE INDEX [IX_SortingGoods_Goods_No] ON [SortingGoods] ([Goods_No]);
+CREATE INDEX [IX_SortingDetail_SortingGoodsID] ON [SortingDetail] ([SortingGoodsID]);
+CREATE INDEX [IX_TempSortingGoods_SortingID] ON [TempSortingGoods] ([SortingID]);
+CREATE INDEX [IX_TempSortingGoods_Goods_No] ON [TempSortingGoods] ([Goods_No]);
+CREATE INDEX [IX_TempSortingDetail_SortingGoodsID] ON [TempSortingDetail] ([SortingGoodsID]);
+CREATE INDEX [IX_DeliveryGoods_DeliveryID] ON [DeliveryGoods] ([DeliveryID]);
+CREATE INDEX [IX_DeliveryGoods_Goods_No] ON [DeliveryGoods] ([Goods_No]);
+CREATE INDEX [IX_DeliveryDetail_DeliveryGoodsID] ON [DeliveryDetail] ([DeliveryGoodsID]);
+CREATE INDEX [IX_BalanceGoods_BalanceID] ON [BalanceGoods] ([BalanceID]);
+CREATE INDEX [IX_BalanceGoods_Goods_No] ON [BalanceGoods] ([Goods_No]);
+CREATE INDEX [IX_BalanceDetail_BalanceGoodsID] ON [BalanceDetail] ([BalanceGoodsID]);
+CREATE INDEX [IX_PdStockGoods_PdStockID] ON [PdStockGoods] ([PdStockID]);
+CREATE INDEX [IX_PdStockGoods_Goods_No] ON [PdStockGoods] ([Goods_No]);
+CREATE INDEX [IX_PdStockDetail_PdStockGoodsID] ON [PdStockDetail] ([PdStockGoodsID]);
+CREATE INDEX [IX_SecDeliveryGoods_SecDeliveryID] ON [SecDeliveryGoods] ([SecDeliveryID]);
+CREATE INDEX [IX_SecDeliveryGoods_Goods_No] ON [SecDeliveryGoods] ([Goods_No]);
+CREATE INDEX [IX_SecDeliveryDetail_SecDeliveryGoodsID] ON [SecDeliveryDetail] ([SecDeliveryGoodsID]);
+CREATE INDEX [IX_WareLoadOutCartonGoods_WareLoadOutCartonID] ON [WareLoadOutCartonGoods] ([WareLoadOutCartonID]);
+CREATE INDEX [IX_WareLoadOutCartonGoods_Goods_No] ON [WareLoadOutCartonGoods] ([Goods_No]);
+CREATE INDEX [IX_WareLoadOutCartonDetail_WareLoadOutCartonGoodsID] ON [WareLoadOutCartonDetail] ([WareLoadOutCartonGoodsID]);
+CREATE INDEX [IX_ShopTinGoods_ShopTinID] ON [ShopTinGoods] ([ShopTinID]);
+CREATE INDEX [IX_ShopTinGoods_Goods_No] ON [ShopTinGoods] ([Goods_No]);
+CREATE INDEX [IX_ShopTinDetail_ShopTinGoodsID] ON [ShopTinDetail] ([ShopTinGoodsID]);
+CREATE INDEX [IX_ShopToutGoods_ShopTOutID] ON [ShopToutGoods] ([ShopTOutID]);
+CREATE INDEX [IX_ShopToutGoods_Goods_No] ON [ShopToutGoods] ([Goods_No]);
+CREATE INDEX [IX_ShopTOutDetail_ShopTOutGoodsID] ON [ShopTOutDetail] ([ShopTOutGoodsID]);
+CREATE INDEX [IX_ShopApplyOutGoods_ShopApplyOutID] ON [ShopApplyOutGoods] ([ShopApplyOutID]);
+CREATE INDEX [IX_ShopApplyOutGoods_Goods_No] ON [ShopApplyOutGoods] ([Goods_No]);
+CREATE INDEX [IX_ShopApplyOutDetail_ShopApplyOutGoodsID] ON [ShopApplyOutDetail] ([ShopApplyOutGoodsID]);
+CREATE INDEX [IX_ShopMoveGoods_ShopMoveID] ON [ShopMoveGoods] ([ShopMoveID]);
+CREATE INDEX [IX_ShopMoveGoods_Goods_No] ON [ShopMoveGoods] ([Goods_No]);
+CREATE INDEX [IX_ShopMoveDetail_ShopMoveGoodsID] ON [ShopMoveDetail] ([ShopMoveGoodsID]);
+CREATE INDEX [IX_CheckGoods_CheckID] ON [CheckGoods] ([CheckID]);
+CREATE INDEX [IX_CheckGoods_Goods_No] ON [CheckGoods] ([Goods_No]);
+CREATE INDEX [IX_CheckDetail_CheckGoodsID] ON [CheckDetail] ([CheckGoodsID]);
+CREATE INDEX [IX_CheckLGoods_CheckID] ON [CheckLGoods] ([CheckID]);
+CREATE INDEX [IX_CheckLGoods_Goods_No] ON [CheckLGoods] ([Goods_No]);
+CREATE INDEX [IX_CheckLDetail_CheckGoodsID] ON [CheckLDetail] ([CheckGoodsID]);
+CREATE INDEX [IX_RenoticeGoods_RenoticeID] ON [RenoticeGoods] ([RenoticeID]);
+CREATE INDEX [IX_RenoticeGoods_Goods_No] ON [RenoticeGoods] ([Goods_No]);
+CREATE INDEX [IX_RenoticeDetail_RenoticeGoodsID] ON [RenoticeDetail] ([RenoticeGoodsID]);
+CREATE INDEX [IX_DealeReturnGoods_DealeReturnID] ON [DealeReturnGoods] ([DealeReturnID]);
+CREATE INDEX [IX_DealeReturnGoods_Goods_No] ON [DealeReturnGoods] ([Goods_No]);
+CREATE INDEX [IX_DealeReturnDetail_DealeReturnGoodsID] ON [DealeReturnDetail] ([DealeReturnGoodsID]);
+CREATE INDEX [IX_ScBackstoreGoods_BackID] ON [ScBackstoreGoods] ([BackID]);
+CREATE INDEX [IX_ScBackstoreGoods_Goods_No] ON [ScBackstoreGoods] ([Goods_No]);
+CREATE INDEX [IX_ScBackstoreDetail_BackGoodsID] ON [ScBackstoreDetail] ([BackGoodsID]);
+CREATE INDEX [IX_ScReturnCustGoods_ReturnID] ON [ScReturnCustGoods] ([ReturnID]);
+CREATE INDEX [IX_ScReturnCustGoods_Goods_No] ON [ScReturnCustGoods] ([Goods_No]);
+CREATE INDEX [IX_ScReturnCustDetail_ReturnGoodsID] ON [ScReturnCustDetail] ([ReturnGoodsID]);
+CREATE INDEX [IX_ScRushAcctCustGoods_RushID] ON [ScRushAcctCustGoods] ([RushID]);
+CREATE INDEX [IX_ScRushAcctCustGoods_Goods_No] ON [ScRushAcctCustGoods] ([Goods_No]);
+CREATE INDEX [IX_ScRushAcctCustDetail_RushGoodsID] ON [ScRushAcctCustDetail] ([RushGoodsID]);
+CREATE INDEX [IX_ScBackfactoryGoods_BackID] ON [ScBackfactoryGoods] ([BackID]);
+CREATE INDEX [IX_ScBackfactoryGoods_Goods_No] ON [ScBackfactoryGoods] ([Goods_No]);
+CREATE INDEX [IX_ScBackfactoryDetail_BackGoodsID] ON [ScBackfactoryDetail] ([BackGoodsID]);
+CREATE INDEX [IX_ScReturnStoreGoods_ReturnID] ON [ScReturnStoreGoods] ([ReturnID]);
+CREATE INDEX [IX_ScReturnStoreGoods_Goods_No] ON [ScReturnStoreGoods] ([Goods_No]);
+CREATE INDEX [IX_ScReturnStoreDetail_ReturnGoodsID] ON [ScReturnStoreDetail] ([ReturnGoodsID]);
+CREATE INDEX [IX_ScRushAcctStoreGoods_RushID] ON [ScRushAcctStoreGoods] ([RushID]);
+CREATE INDEX [IX_ScRushAcctStoreGoods_Goods_No] ON [ScRushAcctStoreGoods] ([Goods_No]);
+CREATE INDEX [IX_ScRushAcctStoreDetail_RushGoodsID] ON [ScRushAcctStoreDetail] ([RushGoodsID]);
+CREATE INDEX [IX_PackSRCGoods_PackID] ON [PackSRCGoods] ([PackID]);
+CREATE INDEX [IX_PackSRCGoods_Goods_No] ON [PackSRCGoods] ([Goods_No]);
+CREATE INDEX [IX_PackSRCDetail_PackGoodsID] ON [PackSRCDetail] ([PackGoodsID]);
+CREATE INDEX [IX_PackDSTGoods_PackID] ON [PackDSTGoods] ([PackID]);
+CREATE INDEX [IX_PackDSTGoods_Goods_No] ON [PackDSTGoods] ([Goods_No]);
+CREATE INDEX [IX_PackDSTDetail_PackGoodsID] ON [PackDSTDetail] ([PackGoodsID]);
+CREATE INDEX [IX_HStockDetail_StockCode] ON [HStockDetail] ([StockCode]);
+CREATE INDEX [IX_HCStockDetail_StockCode] ON [HCStockDetail] ([StockCode]);
+CREATE INDEX [IX_HStock_Goods_No] ON [HStock] ([Goods_No]);
+CREATE INDEX [IX_HCStock_Goods_No] ON [HCStock] ([Goods_No]);
+CREATE INDEX [IX_BoxDetail_BoxNo] ON [BoxDetail] ([BoxNo]);
+CREATE INDEX [IX_BoxDetail_Goods_No] ON [BoxDetail] ([Goods_No]);
+CREATE INDEX [IX_PBoxDetail_BoxNo] ON [PBoxDetail] ([BoxNo]);
+CREATE INDEX [IX_PStockIn_D_StockIn_ID] ON [PStockIn_D] ([StockIn_ID]);
+CREATE INDEX [IX_PStockOut_D_StockOut_ID] ON [PStockOut_D] ([StockOut_ID]);
+CREATE INDEX [IX_RGAdjustGoods_AdjustID] ON [RGAdjustGoods] ([AdjustID]);
+CREATE INDEX [IX_VIPIntegralCust_IntegralNo] ON [VIPIntegralCust] ([IntegralNo]);
+CREATE INDEX [IX_MarketPlaceDiscountCust_MarketPlaceDiscountID] ON [MarketPlaceDiscountCust] ([MarketPlaceDiscountID]);
+CREATE INDEX [IX_MarketPlaceDiscountDetail_MarketPlaceDiscountCustID] ON [MarketPlaceDiscountDetail] ([MarketPlaceDiscountCustID]);
+CREATE INDEX [IX_PriceChg_Goods_No] ON [PriceChg] ([Goods_No]);
+CREATE INDEX [IX_ColorPriceChg_Goods_No] ON [ColorPriceChg] ([Goods_No]);
+CREATE INDEX [IX_BarCode_Goods_No_ColorID] ON [BarCode] ([Goods_No], [ColorID]);
+CREATE INDEX [IX_SecCustomer_Customer_ID] ON [SecCustomer] ([Customer_ID]);
+CREATE INDEX [IX_Customer_Company_ID] ON [Customer] ([Company_ID]);
+CREATE INDEX [IX_CustomerVIP_Customer_ID] ON [CustomerVIP] ([Customer_ID]);
+CREATE INDEX [IX_Goods_Size_Class] ON [Goods] ([Size_Class]);
+CREATE INDEX [IX_Price_Goods_No] ON [Price] ([Goods_No]);
+CREATE INDEX [IX_SecPrice_Goods_No] ON [SecPrice] ([Goods_No]);
+CREATE INDEX [IX_PriceAdjustCust_AdjustNo] ON [PriceAdjustCust] ([AdjustNo]);
+CREATE INDEX [IX_PriceAdjustDetail_AdjustCustID] ON [PriceAdjustDetail] ([AdjustCustID]);
+CREATE INDEX [IX_PriceBatchAdjustCust_AdjustNo] ON [PriceBatchAdjustCust] ([AdjustNo]);
+CREATE INDEX [IX_PriceBatchAdjustDetail_AdjustCustID] ON [PriceBatchAdjustDetail] ([AdjustCustID]);
+CREATE INDEX [IX_WarePriceBatchAdjustCust_AdjustNo] ON [WarePriceBatchAdjustCust] ([AdjustNo]);
+CREATE INDEX [IX_WarePriceBatchAdjustDetail_AdjustCustID] ON [WarePriceBatchAdjustDetail] ([AdjustCustID]);
+CREATE INDEX [IX_CompanyPriceAdjustCust_AdjustNo] ON [CompanyPriceAdjustCust] ([AdjustNo]);
+CREATE INDEX [IX_CompanyPriceAdjustDetail_AdjustCustID] ON [CompanyPriceAdjustDetail] ([AdjustCustID]);
+CREATE INDEX [IX_Orders_Customer_ID] ON [Orders] ([Customer_ID]);
+CREATE INDEX [IX_Purchase_Supply_No] ON [Purchase] ([Supply_No]);
+CREATE INDEX [IX_PuReceipt_Customer_ID] ON [PuReceipt] ([Customer_ID]);
+CREATE INDEX [IX_PuReceipt_Supply_No] ON [PuReceipt] ([Supply_No]);
+CREATE INDEX [IX_PuReceipt_Warehouse_No] ON [PuReceipt] ([Warehouse_No]);
+CREATE INDEX [IX_Delivery_Customer_ID] ON [Delivery] ([Customer_ID]);
+CREATE INDEX [IX_Delivery_Warehouse_No] ON [Delivery] ([Warehouse_No]);
+CREATE INDEX [IX_Sorting_Customer_ID] ON [Sorting] ([Customer_ID]);
+CREATE INDEX [IX_Sorting_Warehouse_No] ON [Sorting] ([Warehouse_No]);
+CREATE INDEX [IX_Check_Customer_ID] ON [Check] ([Customer_ID]);
+CREATE INDEX [IX_CheckL_Customer_ID] ON [CheckL] ([Customer_ID]);
+CREATE INDEX [IX_ShopTin_Supply_No] ON [ShopTin] ([Supply_No]);
+CREATE INDEX [IX_Balance_Customer_ID] ON [Balance] ([Customer_ID]);
+CREATE INDEX [IX_Balance_Warehouse_No] ON [Balance] ([Warehouse_No]);

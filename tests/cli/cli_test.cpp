@@ -1,0 +1,109 @@
+// The velquist command as scripts use it: subcommands, output formats, exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/app.h"
+#include "support/database.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result velquist(std::vector<std::string> args) {
+  args.insert(args.begin(), "velquist");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  int code = cli::run(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string smallDatabase() {
+  static std::string path = testing_support::makeDatabase(
+      "cli", "CREATE TABLE Shop (Code VARCHAR(10) COLLATE TSQL_CI, Name VARCHAR(20) COLLATE TSQL_CI, Rate REAL, Opened DATETIME);"
+             "INSERT INTO Shop VALUES ('A1','一店',0.8,'2008-01-05 00:00:00'),('B2',NULL,12.5,NULL),('C3','tab\there',100,NULL);");
+  return path;
+}
+
+TEST(VelquistSql, PrintsEachResultSetAsTabSeparatedRows) {
+  Result r = velquist({"sql", "--db", smallDatabase(), "SELECT Code, Name, Rate, Opened FROM Shop ORDER BY Code",
+                       "DELETE FROM Shop WHERE 1=0", "SELECT Code FROM Shop WHERE Code='zz'", "SELECT COUNT(*) AS n FROM Shop"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Code\tName\tRate\tOpened\n"
+            "A1\t一店\t0.8\t2008-01-05 00:00:00\n"
+            "B2\tNULL\t12.5\tNULL\n"
+            "C3\ttab\\there\t100\tNULL\n"
+            "\n"
+            "Code\n"
+            "\n"
+            "n\n3\n");
+}
+
+TEST(VelquistSql, TranslateShowsTheBackendsStatement) {
+  Result r = velquist({"sql", "--db", smallDatabase(), "--translate", "SELECT IsNull(Name,'') + Code AS x FROM dbo.Shop"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "SELECT (ifnull([Name], '') || [Code]) AS [x] FROM [Shop]\n");
+}
+
+TEST(VelquistSql, BadInputFailsWithAMessageAndNoChange) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const std::string missing = ::testing::TempDir() + "no-such.db";
+  const Case cases[] = {
+      {{"sql", "--db", missing, "SELECT 1"}, 1, missing},
+      {{"sql", "--db", smallDatabase(), "SELECT Nope FROM Shop"}, 1, "no such column: Nope"},
+      {{"sql", "--db", smallDatabase(), "SELECT * FROM Shop UNION SELECT * FROM Shop"}, 1, "'UNION' at position 20"},
+      {{"sql", "--db", smallDatabase(), "--frobnicate", "SELECT 1"}, 2, "--frobnicate"},
+      {{"sql", "SELECT 1"}, 2, "--db"},
+      {{"report-all"}, 2, "report-all"},
+      {{}, 2, "A subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    Result r = velquist(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(VelquistSql, StopsAtTheFirstFailingStatement) {
+  std::string path = testing_support::makeDatabase("cli-stop", "CREATE TABLE T (a INT);");
+  Result r = velquist({"sql", "--db", path, "INSERT INTO T VALUES (1)", "SELECT nope FROM T", "INSERT INTO T VALUES (2)"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(velquist({"sql", "--db", path, "SELECT COUNT(*) AS n FROM T"}).out, "n\n1\n");
+}
+
+TEST(VelquistDemoDb, RefusesAnExistingFileAndLeavesItAlone) {
+  std::string path = ::testing::TempDir() + "existing-demo.db";
+  {
+    std::ofstream f(path);
+    f << "keep me";
+  }
+  Result r = velquist({"demo-db", path});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+  std::ifstream f(path);
+  std::string content((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "keep me");
+  EXPECT_EQ(velquist({"demo-db", path, "--scale", "0"}).code, 2);
+}
+
+TEST(VelquistHelp, ListsTheSubcommands) {
+  Result r = velquist({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("sql"), std::string::npos);
+  EXPECT_NE(r.out.find("demo-db"), std::string::npos);
+}
+
+}  // namespace
