@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "component/errors.h"
+#include "component/query_state.h"
 #include "platform/db/error.h"
 
 namespace cli {
@@ -30,6 +32,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::Range(1, 1000));
   demoCmd->add_option("--seed", demo.seed, "Seed of the generator (same seed, same database)");
 
+  ComponentOptions info;
+  auto* infoCmd = app.add_subcommand("info", "Open the component on a report type and print what it computes");
+  addComponentFlags(*infoCmd, info);
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -54,9 +60,15 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  // Every run opens the component afresh, as a new host process would.
+  vq::resetState();
   try {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
+    if (infoCmd->parsed()) return runInfo(info, out, err);
+  } catch (const vq::ComponentError& e) {
+    err << "velquist: " << e.description() << "\n";
+    return 1;
   } catch (const db::DatabaseError& e) {
     err << "velquist: " << e.what() << "\n";
     return 1;

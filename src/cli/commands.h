@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/component_options.h"
+
 namespace cli {
 
 struct SqlOptions {
@@ -23,5 +25,9 @@ struct DemoOptions {
 };
 // velquist demo-db: writes the demo host database and prints its row counts per table.
 int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+// velquist info: the report type, the window it opens and the values showWindow and the query
+// window compute, as name<TAB>value lines.
+int runInfo(const ComponentOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -107,3 +107,39 @@ TEST(VelquistHelp, ListsTheSubcommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VelquistInfo, PrintsWhatShowWindowComputes) {
+  const std::string db = testing_support::demoDatabase();
+  Result clerk = velquist({"info", "--db", db, "--type", "1", "--user", "clerk"});
+  ASSERT_EQ(clerk.code, 0) << clerk.err;
+  std::string expectedStart =
+      "ReportTitle\t订货单\nHasGoodsFields\t1\nWindow\tfrmSearch\nServerDate\t";
+  EXPECT_EQ(clerk.out.substr(0, expectedStart.size()), expectedStart) << clerk.out;
+  for (const char* line : {"RightCustOn\t1\n", "RightCompanyOn\t1\n", "AllowToExcel\t0\n", "SizeCount\t10\n", "CompanyName\t"})
+    EXPECT_NE(clerk.out.find(line), std::string::npos) << line << " in\n" << clerk.out;
+
+  Result admin = velquist({"info", "--db", db, "--type", "80", "--user", "admin"});
+  EXPECT_NE(admin.out.find("Window\tfrmPackSearch\n"), std::string::npos);
+  EXPECT_NE(admin.out.find("RightCustOn\t0\n"), std::string::npos);
+  EXPECT_NE(admin.out.find("AllowToExcel\t1\n"), std::string::npos);
+
+  Result nobody = velquist({"info", "--db", db, "--type", "250"});
+  EXPECT_NE(nobody.out.find("ReportTitle\t\n"), std::string::npos);
+  EXPECT_NE(nobody.out.find("Window\tfrmTokenCoil\n"), std::string::npos);
+}
+
+TEST(VelquistInfo, BadInput) {
+  EXPECT_EQ(velquist({"info", "--db", testing_support::demoDatabase()}).code, 2);  // --type missing
+  EXPECT_EQ(velquist({"info", "--db", testing_support::demoDatabase(), "--type", "99999"}).code, 2);
+  Result missing = velquist({"info", "--db", "/nonexistent/demo.db", "--type", "1"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("/nonexistent/demo.db"), std::string::npos);
+  std::string noRights = testing_support::makeDatabase("info-norights", "CREATE TABLE T (a INT);");
+  Result r = velquist({"info", "--db", noRights, "--type", "1", "--user", "clerk"});
+  EXPECT_EQ(r.code, 1);  // no ModuleGroup, no GetSizeCount: the host database lacks them
+  EXPECT_NE(r.err.find("ModuleGroup"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -201,7 +201,14 @@ class SqliteRecordset final : public Recordset {
       else if (d.empty() && i < static_cast<int>(columns.size()) && columns[i].type == SqlType::DateTime) kind = Value::Kind::DateTime;
       kinds_.push_back(kind);
     }
-    fetch();
+    try {
+      fetch();
+    } catch (...) {
+      // A statement that fails on its first row leaves nothing open behind it.
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+      throw;
+    }
   }
   ~SqliteRecordset() override { close(); }
 
