@@ -17,6 +17,8 @@ constexpr FieldRow kType30[] = {
     {"电话一", Form::Text, "[Supply].[Tele1]"},
     {"电话二", Form::Text, "[Supply].[Tele2]"},
     {"地址", Form::Text, "[Supply].[Address]"},
+    // The supplier's e-mail address, offered beside the postal one.
+    {"E-Mail", Form::Text, "[Supply].[E_Mail]"},
     {"邮编", Form::Text, "[Supply].[ZipCode]"},
     {"传真", Form::Text, "[Supply].[Fax]"},
     {"联系人", Form::Text, "[Supply].[KeyMan]"},

@@ -36,6 +36,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto* infoCmd = app.add_subcommand("info", "Open the component on a report type and print what it computes");
   addComponentFlags(*infoCmd, info);
 
+  FieldsOptions fields;
+  auto* fieldsCmd = app.add_subcommand("fields", "List the output fields a report type offers, or build the SELECT list of some");
+  addComponentFlags(*fieldsCmd, fields.component);
+  fieldsCmd->add_option("--choose", fields.choose, "Captions to choose, comma-separated, in output order");
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -66,6 +71,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
+    if (fieldsCmd->parsed()) return runFields(fields, out, err);
   } catch (const vq::ComponentError& e) {
     err << "velquist: " << e.description() << "\n";
     return 1;

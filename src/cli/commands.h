@@ -30,4 +30,13 @@ int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);
 // window compute, as name<TAB>value lines.
 int runInfo(const ComponentOptions& options, std::ostream& out, std::ostream& err);
 
+struct FieldsOptions {
+  ComponentOptions component;
+  std::string choose;  // comma-separated captions; empty: list the offered fields
+};
+// velquist fields: the offered output fields of the report type, one per line (caption, kind,
+// expression, group columns, tab-separated); with --choose, the SELECT list of those captions on
+// one line and then the output columns in the same four-column form.
+int runFields(const FieldsOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace cli

@@ -4,9 +4,9 @@
 // array index; the load sequence, the builders and the report run read and write them, and a
 // view only mirrors them. Plain C++: nothing here knows about a screen.
 //
-// Misuse that the original controls answered with a run-time error throws ComponentError with
-// the same number: 5 (bad index for AddItem/RemoveItem), 380 (bad ListIndex), 383 (text set on
-// a drop-down list that has no such entry).
+// Misuse throws ComponentError with the usual control error numbers: 5 (bad index for
+// addItem/removeItem/setList), 380 (bad listIndex or selection index), 383 (text set on a
+// drop-down list that has no such entry).
 #include <compare>
 #include <functional>
 #include <optional>
@@ -102,8 +102,9 @@ class ListControl : public Control {
  public:
   using Control::Control;
 
-  // Insert in case-insensitive order instead of appending (entries added with an explicit
-  // position still go there, as with a sorted list box).
+  // Insert in order instead of appending: the database's text order, without regard to case
+  // (Chinese in code-page order after ASCII); an entry goes after the ones it equals. Entries
+  // added at an explicit position still go there.
   bool sorted = false;
   // Called after the entries change (added, removed, replaced, cleared), so that a view can
   // refresh. Changes of the current entry alone do not call it.

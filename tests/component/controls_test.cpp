@@ -279,7 +279,7 @@ TEST(ControlsDatePicker, FormattedTextFollowsTheFormat) {
   }
 }
 
-TEST(ControlsTextBox, TypingRespectsLockAndMaxLength) {
+TEST(ControlsTextBox, TypingHonoursLockAndMaxLength) {
   vq::TextBox box("TxtPurchaseID");
   box.maxLength = 4;
   box.typeText("上海一店二");  // counted in characters

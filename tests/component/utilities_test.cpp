@@ -234,6 +234,7 @@ TEST(UtilitiesFindQualifiedName, FindsTheBracketedNameEndingInTheWord) {
     for (int i = 0; i < n; ++i) out += s;
     return out;
   };
+  const std::string x48(48, 'x'), x49(49, 'x'), shop30 = repeat("店", 30);
   const Case cases[] = {
       {kOrderQuery, "goods]", "[OrderGoods]"},
       {kOrderQuery, "GOODS]", "[OrderGoods]"},  // the text keeps its own case
@@ -244,10 +245,10 @@ TEST(UtilitiesFindQualifiedName, FindsTheBracketedNameEndingInTheWord) {
       {"FROM [Stock] LEFT JOIN [WareInDetail] D ON D.ID=[Stock].ID", "detail]", "[WareInDetail]"},
       // No "[" within 49 characters: the search goes on to the next occurrence.
       {"From Orders" + std::string(60, 'x') + "goods] JOIN [ShopGoods] ON 1=1", "goods]", "[ShopGoods]"},
-      {"From [" + std::string(48, 'x') + "goods]", "goods]", "[" + std::string(48, 'x') + "goods]"},
-      {"From [" + std::string(49, 'x') + "goods]", "goods]", ""},
+      {"From [" + x48 + "goods]", "goods]", "[" + x48 + "goods]"},
+      {"From [" + x49 + "goods]", "goods]", ""},
       // Counted in characters, not bytes: 30 Chinese characters are 90 bytes.
-      {"From [" + repeat("店", 30) + "Goods] A", "goods]", "[" + repeat("店", 30) + "Goods]"},
+      {"From [" + shop30 + "Goods] A", "goods]", "[" + shop30 + "Goods]"},
       {"goods] x", "goods]", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(vq::FindQualifiedName(c.text, c.word), c.expected) << c.text;

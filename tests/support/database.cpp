@@ -32,6 +32,23 @@ std::string makeDatabase(const std::string& name, const std::string& script) {
   return path;
 }
 
+std::string copyDatabase(const std::string& from, const std::string& name, const std::string& script) {
+  std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db";
+  std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+  db::sqlite::registerExtensions(db);
+  char* err = nullptr;
+  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "?";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    throw std::runtime_error("test database script failed: " + msg);
+  }
+  sqlite3_close(db);
+  return path;
+}
+
 std::string query(db::Connection& conn, const std::string& tsql) {
   auto rs = conn.open(tsql, db::CursorType::ForwardOnly);
   if (!rs->isOpen()) return "(closed)";

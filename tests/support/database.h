@@ -11,6 +11,10 @@ namespace testing_support {
 // A fresh file in the test's temporary folder holding what `sqliteScript` creates.
 std::string makeDatabase(const std::string& name, const std::string& sqliteScript);
 
+// A copy of an existing database in the test's temporary folder, changed by `sqliteScript`
+// (plain SQLite: the variants of the demo database a test needs).
+std::string copyDatabase(const std::string& from, const std::string& name, const std::string& sqliteScript);
+
 // Runs the statement through the connection and renders its result set as the velquist
 // command prints it (header line, rows; tab-separated, NULL as "NULL"); "(closed)" when the
 // statement has no result set.

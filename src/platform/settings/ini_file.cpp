@@ -36,12 +36,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // neither UTF-8 nor code page 936 uses (should one turn up all the same, it is escaped too),
 // and turned back before names are compared.
 constexpr char kEscape = '\xFF';
-constexpr std::string_view kSpecial = "\xFF;#:";
+constexpr std::string_view kEscapedChars = "\xFF;#:";
 
 std::string escapeName(std::string_view name) {
   std::string out;
   for (char c : name) {
-    size_t k = kSpecial.find(c);
+    size_t k = kEscapedChars.find(c);
     if (k == std::string_view::npos) {
       out += c;
     } else {
@@ -56,7 +56,7 @@ std::string unescapeName(std::string_view name) {
   std::string out;
   for (size_t i = 0; i < name.size(); ++i) {
     if (name[i] == kEscape && i + 1 < name.size()) {
-      out += kSpecial[static_cast<size_t>(name[++i] - '0')];
+      out += kEscapedChars[static_cast<size_t>(name[++i] - '0')];
     } else {
       out += name[i];
     }
