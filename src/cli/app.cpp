@@ -41,6 +41,13 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   addComponentFlags(*fieldsCmd, fields.component);
   fieldsCmd->add_option("--choose", fields.choose, "Captions to choose, comma-separated, in output order");
 
+  DialogOptions dialog;
+  std::vector<std::string> actionArgs;
+  auto* dialogCmd = app.add_subcommand("dialog", "Load the query dialog, apply actions and print its state");
+  addComponentFlags(*dialogCmd, dialog.component);
+  addDialogActionFlags(*dialogCmd, actionArgs, dialog.answer);
+  dialogCmd->add_flag("--dump", dialog.dump, "Print the dialog's state after the actions");
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -72,6 +79,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
+    if (dialogCmd->parsed()) {
+      dialog.actions = scanActions(argc, argv);
+      return runDialog(dialog, out, err);
+    }
   } catch (const vq::ComponentError& e) {
     err << "velquist: " << e.description() << "\n";
     return 1;

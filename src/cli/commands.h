@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/component_options.h"
+#include "cli/dialog_actions.h"
 
 namespace cli {
 
@@ -38,5 +39,14 @@ struct FieldsOptions {
 // expression, group columns, tab-separated); with --choose, the SELECT list of those captions on
 // one line and then the output columns in the same four-column form.
 int runFields(const FieldsOptions& options, std::ostream& out, std::ostream& err);
+
+struct DialogOptions {
+  ComponentOptions component;
+  std::vector<DialogAction> actions;  // in command-line order
+  bool dump = false;
+  std::string answer = "yes";  // how questions are answered
+};
+// velquist dialog: loads the query dialog, applies the actions, prints its state (--dump).
+int runDialog(const DialogOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -17,6 +17,15 @@ void addComponentFlags(CLI::App& command, ComponentOptions& o) {
   command.add_flag("--no-judge-mathod", o.noJudgeMathod, "No operating-mode filter on the shop list");
 }
 
+void addDialogActionFlags(CLI::App& command, std::vector<std::string>& sink, std::string& answer) {
+  command.add_option("--set", sink, "NAME=VALUE: text, date (yyyy-mm-dd) or 1/0 of a control, e.g. 'DTOrderDate(0)=2008-01-01'");
+  command.add_option("--pick", sink, "LIST=KEY[,KEY…]: move these entries into the chosen list, e.g. listSelCust=SH0001");
+  command.add_option("--fields", sink, "CAP[,CAP…]: choose these output fields, in this order");
+  command.add_option("--click", sink, "NAME: click a control (cmdNext, cmdPre, cmddefault, cmdUp, 'cmdSelect(1)' …)");
+  command.add_option("--answer", answer, "How questions are answered: yes (default) or no")
+      ->check(CLI::IsMember({"yes", "no"}));
+}
+
 std::unique_ptr<vq::cQuery> openComponent(const ComponentOptions& o) {
   auto query = std::make_unique<vq::cQuery>();
   query->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(o.db)));

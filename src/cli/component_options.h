@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "component/cquery.h"
 
@@ -22,6 +23,10 @@ struct ComponentOptions {
 
 // Adds --db, --type, --user, --edition, --league, --para and --no-judge-mathod.
 void addComponentFlags(CLI::App& command, ComponentOptions& options);
+
+// Adds the dialog actions --set, --pick, --fields, --click (their order is read from the
+// command line itself) and --answer.
+void addDialogActionFlags(CLI::App& command, std::vector<std::string>& sink, std::string& answer);
 
 // Creates the component on the database and runs showWindow's rights part; the window itself
 // is whatever runner the caller installed (none: only the choice is recorded).
