@@ -38,7 +38,7 @@ constexpr BoxCell kBoxHidden{BoxCell::Hidden};
 // The text box shows without its label.
 constexpr BoxCell kTextOnly{BoxCell::TextOnly};
 constexpr BoxCell box(const char* caption) { return {BoxCell::Shown, caption}; }
-// Renamed for the edition that shows the boxes; left as hidden as it is.
+// Renamed only: the box keeps its visibility (the edition rule of the load may show it later).
 constexpr BoxCell renamed(const char* caption) { return {BoxCell::Keep, caption}; }
 constexpr BoxCell hiddenRenamed(const char* caption) { return {BoxCell::Hidden, caption}; }
 

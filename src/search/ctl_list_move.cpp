@@ -1,5 +1,7 @@
 #include "search/ctl_list_move.h"
 
+#include <utility>
+
 #include "component/database_routines.h"
 
 namespace vq {
@@ -52,10 +54,11 @@ ctlListMoveLayout ResizeListMove(const ctlListMoveLayout& current, int innerWidt
 ctlListMove::ctlListMove(std::string controlName, int arrayIndex) : Control(std::move(controlName), arrayIndex) {
   lblAll.caption = "所有项目:";
   lblSelected.caption = "选择的项目:";
-  cmdRightOne.caption = ">";
-  cmdRightAll.caption = ">>";
-  cmdLeftOne.caption = "<";
-  cmdLeftAll.caption = "<<";
+  // Assigned from whole strings: GCC 12 warns wrongly about copying the short literals in place.
+  cmdRightOne.caption = std::string(">");
+  cmdRightAll.caption = std::string(">>");
+  cmdLeftOne.caption = std::string("<");
+  cmdLeftAll.caption = std::string("<<");
 }
 
 void ctlListMove::setHScrollWidth(std::int16_t pixels) {

@@ -71,7 +71,9 @@ TEST(CtlListMove, MoveOneTakesTheCurrentEntryAcross) {
     EXPECT_EQ(source.items(), withHeader(c.header, c.expectFrom));
     EXPECT_EQ(source.listIndex(), c.expectFromCurrent);
     EXPECT_EQ(target.items(), withHeader(c.header, c.expectTo));
-    if (c.changes) EXPECT_EQ(target.listIndex(), target.listCount() - 1) << "the appended entry is current";
+    if (c.changes) {
+      EXPECT_EQ(target.listIndex(), target.listCount() - 1) << "the appended entry is current";
+    }
     EXPECT_EQ(m.changes, c.changes);
   }
 }

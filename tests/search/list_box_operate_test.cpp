@@ -109,7 +109,9 @@ TEST(ListBoxOperate, MoveItemUpAndDownStopAtTheEnds) {
     c.down ? vq::MoveItemDown(list) : vq::MoveItemUp(list);
     EXPECT_EQ(list.items(), c.expect);
     EXPECT_EQ(list.listIndex(), c.expectCurrent);
-    if (c.expectCurrent >= 0) EXPECT_TRUE(list.selected(c.expectCurrent));
+    if (c.expectCurrent >= 0) {
+      EXPECT_TRUE(list.selected(c.expectCurrent));
+    }
   }
   vq::ListBox empty("empty");
   vq::MoveItemUp(empty);
