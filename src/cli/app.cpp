@@ -48,6 +48,18 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   addDialogActionFlags(*dialogCmd, actionArgs, dialog.answer);
   dialogCmd->add_flag("--dump", dialog.dump, "Print the dialog's state after the actions");
 
+  ReportOptions report;
+  std::vector<std::string> reportActionArgs;
+  auto* reportCmd = app.add_subcommand("report", "Run a report: load the dialog, apply actions, press 确定");
+  addComponentFlags(*reportCmd, report.dialog.component);
+  addDialogActionFlags(*reportCmd, reportActionArgs, report.dialog.answer);
+  reportCmd->add_option("--sizes", report.sizes, "Size columns: on or off (default: as the dialog loads)")
+      ->check(CLI::IsMember({"on", "off"}));
+  reportCmd->add_option("--output", report.output, "sql: the final statement; tsv: its rows")
+      ->required()
+      ->check(CLI::IsMember({"sql", "tsv"}));
+  reportCmd->add_option("--out", report.out, "Write to this file instead of standard output");
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -79,6 +91,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
+    if (reportCmd->parsed()) {
+      report.dialog.actions = scanActions(argc, argv);
+      return runReport(report, out, err);
+    }
     if (dialogCmd->parsed()) {
       dialog.actions = scanActions(argc, argv);
       return runDialog(dialog, out, err);

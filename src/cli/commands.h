@@ -49,4 +49,14 @@ struct DialogOptions {
 // velquist dialog: loads the query dialog, applies the actions, prints its state (--dump).
 int runDialog(const DialogOptions& options, std::ostream& out, std::ostream& err);
 
+struct ReportOptions {
+  DialogOptions dialog;
+  std::string sizes;   // "on", "off" or empty (as the dialog loaded it)
+  std::string output;  // "sql" or "tsv"
+  std::string out;     // file instead of standard output
+};
+// velquist report: loads the dialog, applies the actions, presses "确定" and writes the final
+// statement (sql) or its rows (tsv).
+int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace cli

@@ -14,6 +14,59 @@ Criterion orderType() {
   });
 }
 
+bool edition(int e) { return state().Edition == e; }
+
+// The From text of a statement laid out over several source lines: every piece after the first
+// carries the indentation of its line, `blanks` blanks.
+std::vector<std::string> indented(int blanks, std::vector<std::string> pieces) {
+  for (size_t i = 1; i < pieces.size(); ++i) pieces[i].insert(0, std::string(blanks, ' '));
+  return pieces;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+// " and " + column + " like '" + text + "%' ": the documents whose column begins with the text.
+Criterion prefix(std::string (*read)(const frmSearch&), const std::string& column, bool always = false) {
+  return text(read, " and " + column + " like '", "%' ", always);
+}
+
+// The shops of the order behind a document.
+Criterion orderShops() {
+  return pick(&frmSearch::listSelCust, 10, &QueryState::SelCustTable,
+              " and [Orders].Customer_ID IN (SELECT Customer_ID FROM ", " ) ", &QueryState::RightCustOn,
+              " and [Orders].[Customer_ID] IN (SELECT Customer_ID FROM RightCust WHERE UserNo='", "' ) ");
+}
+
+// Goods picks matched on the document's own goods column; the brand rights as everywhere.
+Criterion goodsOf(const std::string& column) {
+  return pick(&frmSearch::ListSelProduct, 15, &QueryState::SelGoodsTable,
+              " and " + column + " IN (SELECT Goods_No FROM ", " ) ", &QueryState::RightBrandOn,
+              " and [Goods].[Brand] IN (SELECT Brand FROM RightBrand WHERE UserNo='", "') ");
+}
+
+// Supplier picks without a rights condition (the shop-side supplier documents).
+Criterion picksOfSuppliers() {
+  return pick(&frmSearch::ListSelSupply, 10, &QueryState::SelSupplyTable,
+              " and [Supply].Supply_No IN (SELECT Supply_No FROM ", " ) ", nullptr, "", "");
+}
+
+// Shop picks of the shop-side supplier documents: shop codes read 8 bytes wide, and the rights
+// condition closes without the blank before its bracket.
+Criterion shopsOfShopDocuments() {
+  return pick(&frmSearch::listSelCust, 8, &QueryState::SelCustTable,
+              " and [Customer].Customer_ID IN (SELECT Customer_ID FROM ", " ) ", &QueryState::RightCustOn,
+              " and [Customer].Customer_ID IN (SELECT Customer_ID FROM RightCust WHERE UserNo='", "') ");
+}
+
+// The document kind a two-kind builder serves: " and <table>.Type=" + the variant.
+Criterion variantKind(const std::string& column) {
+  return custom([column](BuildContext& c) { c.criteria += " and " + column + "=" + std::to_string(c.variant); });
+}
+
 std::vector<BuilderDescription> make() {
   std::vector<BuilderDescription> b;
 

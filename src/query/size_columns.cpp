@@ -51,7 +51,7 @@ std::string SizeColumnSelect(const SizeSelect& select) {
   int count = select.count == 0 ? SizeColumnCount(1) : select.count;
   std::string list;
   for (int i = 1; i <= count; ++i) {
-    const std::string column = "S" + std::to_string(i);
+    const std::string column = std::string("S").append(std::to_string(i));
     list += ",";
     if (select.summed) list += "SUM(";
     if (select.factor != 1) list += std::to_string(select.factor) + "*";
@@ -59,7 +59,11 @@ std::string SizeColumnSelect(const SizeSelect& select) {
     list += qualifier(select.table) + select.columnPrefix + (select.asNull ? "NULL" : column);
     if (select.summed) list += select.nullSafe ? ",0))" : ")";
     else if (select.nullSafe) list += ",0)";
-    if (select.aliased) list += " AS " + select.aliasPrefix + column;
+    if (select.aliased) {
+      list += " AS ";
+      list += select.aliasPrefix;
+      list += column;
+    }
   }
   return list;
 }

@@ -35,11 +35,11 @@ struct SizeSelect {
   int count = 0;           // 0: SizeColumnCount(1)
   bool summed = false;     // SUM(…)
   int factor = 1;          // written as "factor*" in front unless 1
-  std::string table;       // "table." in front of the column when given
-  std::string aliasPrefix; // the alias is aliasPrefix + "S" + i
+  std::string table{};     // "table." in front of the column when given
+  std::string aliasPrefix{}; // the alias is aliasPrefix + "S" + i
   bool nullSafe = false;   // ISNULL(…,0)
   bool aliased = false;    // " AS " + alias
-  std::string columnPrefix;
+  std::string columnPrefix{};
   bool asNull = false;     // NULL in place of the column (a position the source does not have)
 };
 // Example, count 2, summed, null-safe, aliased: ",SUM(ISNULL(S1,0)) AS S1,SUM(ISNULL(S2,0)) AS S2".

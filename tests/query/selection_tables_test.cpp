@@ -152,8 +152,10 @@ TEST_F(SelectionTables, VisiblePagesDecideWhichTablesAreMade) {
       names += *m == "##Zprevious" ? "-" : m->substr(7);
     }
     EXPECT_EQ(names, c.names);
-    for (int i = 0; i < 7; ++i)
-      if (*members[i] != "##Zprevious") EXPECT_EQ(rows(*members[i]), std::string(kColumn[i]) + "\n") << *members[i];
+    for (int i = 0; i < 7; ++i) {
+      if (*members[i] == "##Zprevious") continue;
+      EXPECT_EQ(rows(*members[i]), std::string(kColumn[i]) + "\n") << *members[i];
+    }
   }
 }
 

@@ -1,0 +1,94 @@
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+
+#include "cli/commands.h"
+#include "cli/dialog_actions.h"
+#include "cli/tsv.h"
+#include "component/dialogs.h"
+#include "component/query_state.h"
+#include "query/report_run.h"
+
+namespace cli {
+namespace {
+
+// The headless outputs: whatever the dialog's output page chose, the report is written as
+// its final statement or as its rows.
+class TextOutput : public vq::ReportOutput {
+ public:
+  TextOutput(std::ostream& out, bool rows) : out_(out), rows_(rows) {}
+  void preview(const vq::ReportRequest& r) override { write(r); }
+  void excel(const vq::ReportRequest& r) override { write(r); }
+  void print(const vq::ReportRequest& r) override { write(r); }
+  bool wrote() const { return wrote_; }
+
+ private:
+  void write(const vq::ReportRequest& r) {
+    wrote_ = true;
+    if (!rows_) {
+      out_ << r.query << '\n';
+      return;
+    }
+    auto rs = vq::state().conn().open(r.query);
+    writeTsv(*rs, out_);
+  }
+  std::ostream& out_;
+  bool rows_;
+  bool wrote_ = false;
+};
+
+}  // namespace
+
+int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
+  std::ofstream file;
+  std::ostream* target = &out;
+  if (!options.out.empty()) {
+    file.open(options.out, std::ios::binary | std::ios::trunc);
+    if (!file) throw std::runtime_error("cannot write " + options.out);
+    target = &file;
+  }
+  vq::RecordingDialogs dialogs(&err);
+  dialogs.answerNo(options.dialog.answer == "no");
+  vq::setDialogs(&dialogs);
+  TextOutput output(*target, options.output == "tsv");
+  int code = 0;
+  vq::cQuery::setWindowRunner([&](vq::WindowKind kind) {
+    if (kind != vq::WindowKind::Search) {
+      err << "velquist: report type " << vq::state().ReportType << " has its own window (" << vq::windowName(kind)
+          << "), not the query dialog\n";
+      code = 1;
+      return;
+    }
+    vq::frmSearch form;
+    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.Form_Load();
+    try {
+      for (const DialogAction& a : options.dialog.actions) applyAction(form, a);
+      if (options.sizes == "on" || options.sizes == "off") {
+        form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
+      }
+    } catch (const std::invalid_argument& e) {
+      err << "velquist: " << e.what() << "\n";
+      code = 1;
+      form.Form_Unload();
+      return;
+    }
+    size_t shownBefore = dialogs.shown().size();
+    form.cmdOk_Click();
+    // A run that ended in a message (no field chosen, no rows, an error) wrote nothing.
+    if (!output.wrote() && dialogs.shown().size() > shownBefore) code = 1;
+    form.Form_Unload();
+  });
+  try {
+    auto query = openComponent(options.dialog.component);
+  } catch (...) {
+    vq::cQuery::setWindowRunner(nullptr);
+    vq::setDialogs(nullptr);
+    throw;
+  }
+  vq::cQuery::setWindowRunner(nullptr);
+  vq::setDialogs(nullptr);
+  return code;
+}
+
+}  // namespace cli
