@@ -102,8 +102,15 @@ class Database {
 // One database at the default options, shared by the tests that only read it.
 class DemoDatabase : public testing::Test {
  protected:
-  static void SetUpTestSuite() { path_ = new fs::path(testing_support::demoDatabase()); }
-  static void TearDownTestSuite() { delete path_; }
+  // A database of its own: the one other tests share gets the component's own table added.
+  static void SetUpTestSuite() {
+    path_ = new fs::path(freshPath("demo_default.db"));
+    demo::generate(path_->string(), demo::Options{});
+  }
+  static void TearDownTestSuite() {
+    fs::remove(*path_);
+    delete path_;
+  }
   static const fs::path& path() { return *path_; }
 
  private:

@@ -72,6 +72,16 @@ const std::string& demoDatabase() {
     std::string scratch = path + "." + std::to_string(::getpid());
     std::filesystem::remove(scratch);
     demo::generate(scratch, demo::Options{});
+    // The component keeps its default field sets in TmpQuery and creates it when missing; made
+    // here once, so that no test writes to the shared file (tests that save use a copy).
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    db::sqlite::registerExtensions(db);
+    sqlite3_exec(db,
+                 "CREATE TABLE TmpQuery ( Lst_No SmallInt NULL,Fld_Name nvarchar(50) COLLATE TSQL_CI NULL,"
+                 "Fld_Size nvarchar(1) COLLATE TSQL_CI NULL,Ord_Lst SmallInt Null)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     std::filesystem::rename(scratch, path);
   });
   return path;

@@ -352,6 +352,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     throw DatabaseError(errors::kOpen, "cannot open database file " + path + ": " + msg);
   }
   sqlite3_extended_result_codes(db_, 1);
+  // Another program writing the same file briefly: wait for it rather than fail at once.
+  sqlite3_busy_timeout(db_, 5000);
   // Double-quoted text is a name, never a string: a misspelt column must fail, not read as text.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
