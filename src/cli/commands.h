@@ -7,6 +7,7 @@
 
 #include "cli/component_options.h"
 #include "cli/dialog_actions.h"
+#include "component/dialogs.h"
 
 namespace cli {
 

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/dialog_actions.h"
+#include "cli/dialog_host.h"
 #include "cli/tsv.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
@@ -47,48 +48,15 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     if (!file) throw std::runtime_error("cannot write " + options.out);
     target = &file;
   }
-  vq::RecordingDialogs dialogs(&err);
-  dialogs.answerNo(options.dialog.answer == "no");
-  vq::setDialogs(&dialogs);
   TextOutput output(*target, options.output == "tsv");
-  int code = 0;
-  vq::cQuery::setWindowRunner([&](vq::WindowKind kind) {
-    if (kind != vq::WindowKind::Search) {
-      err << "velquist: report type " << vq::state().ReportType << " has its own window (" << vq::windowName(kind)
-          << "), not the query dialog\n";
-      code = 1;
-      return;
-    }
-    vq::frmSearch form;
+  return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
+    if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
     form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
-    form.Form_Load();
-    try {
-      for (const DialogAction& a : options.dialog.actions) applyAction(form, a);
-      if (options.sizes == "on" || options.sizes == "off") {
-        form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
-      }
-    } catch (const std::invalid_argument& e) {
-      err << "velquist: " << e.what() << "\n";
-      code = 1;
-      form.Form_Unload();
-      return;
-    }
     size_t shownBefore = dialogs.shown().size();
     form.cmdOk_Click();
     // A run that ended in a message (no field chosen, no rows, an error) wrote nothing.
-    if (!output.wrote() && dialogs.shown().size() > shownBefore) code = 1;
-    form.Form_Unload();
+    return output.wrote() || dialogs.shown().size() == shownBefore;
   });
-  try {
-    auto query = openComponent(options.dialog.component);
-  } catch (...) {
-    vq::cQuery::setWindowRunner(nullptr);
-    vq::setDialogs(nullptr);
-    throw;
-  }
-  vq::cQuery::setWindowRunner(nullptr);
-  vq::setDialogs(nullptr);
-  return code;
 }
 
 }  // namespace cli

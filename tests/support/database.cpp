@@ -15,26 +15,10 @@
 
 namespace testing_support {
 
-std::string makeDatabase(const std::string& name, const std::string& script) {
-  std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db";
-  std::filesystem::remove(path);
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + path);
-  db::sqlite::registerExtensions(db);
-  char* err = nullptr;
-  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : "?";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    throw std::runtime_error("test database script failed: " + msg);
-  }
-  sqlite3_close(db);
-  return path;
-}
+namespace {
 
-std::string copyDatabase(const std::string& from, const std::string& name, const std::string& script) {
-  std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db";
-  std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+// Runs a plain SQLite script on the file, with the backend's collation registered.
+void runScript(const std::string& path, const std::string& script) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
   db::sqlite::registerExtensions(db);
@@ -46,6 +30,25 @@ std::string copyDatabase(const std::string& from, const std::string& name, const
     throw std::runtime_error("test database script failed: " + msg);
   }
   sqlite3_close(db);
+}
+
+std::string uniquePath(const std::string& name) {
+  return ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db";
+}
+
+}  // namespace
+
+std::string makeDatabase(const std::string& name, const std::string& script) {
+  std::string path = uniquePath(name);
+  std::filesystem::remove(path);
+  runScript(path, script);
+  return path;
+}
+
+std::string copyDatabase(const std::string& from, const std::string& name, const std::string& script) {
+  std::string path = uniquePath(name);
+  std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+  runScript(path, script);
   return path;
 }
 
@@ -74,14 +77,9 @@ const std::string& demoDatabase() {
     demo::generate(scratch, demo::Options{});
     // The component keeps its default field sets in TmpQuery and creates it when missing; made
     // here once, so that no test writes to the shared file (tests that save use a copy).
-    sqlite3* db = nullptr;
-    sqlite3_open(scratch.c_str(), &db);
-    db::sqlite::registerExtensions(db);
-    sqlite3_exec(db,
-                 "CREATE TABLE TmpQuery ( Lst_No SmallInt NULL,Fld_Name nvarchar(50) COLLATE TSQL_CI NULL,"
-                 "Fld_Size nvarchar(1) COLLATE TSQL_CI NULL,Ord_Lst SmallInt Null)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    runScript(scratch,
+              "CREATE TABLE TmpQuery ( Lst_No SmallInt NULL,Fld_Name nvarchar(50) COLLATE TSQL_CI NULL,"
+              "Fld_Size nvarchar(1) COLLATE TSQL_CI NULL,Ord_Lst SmallInt Null)");
     std::filesystem::rename(scratch, path);
   });
   return path;
