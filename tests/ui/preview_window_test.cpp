@@ -1,0 +1,155 @@
+#include "ui/preview_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "cli/dialog_actions.h"
+#include "component/cquery.h"
+#include "component/dialogs.h"
+#include "component/query_state.h"
+#include "support/database.h"
+#include "ui/qt_dialogs.h"
+
+namespace {
+
+using vq::state;
+
+class CapturedOutput : public vq::ReportOutput {
+ public:
+  void preview(const vq::ReportRequest& r) override { request = r; }
+  void excel(const vq::ReportRequest& r) override { request = r; }
+  void print(const vq::ReportRequest& r) override { request = r; }
+  vq::ReportRequest request;
+};
+
+class PreviewWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::ensureApplication();
+    vq::setDialogs(&dialogs_);  // messages are recorded, never shown as boxes
+    vq::resetState();
+    conn_ = std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase()));
+  }
+  void TearDown() override {
+    vq::cQuery::setWindowRunner(nullptr);
+    vq::setDialogs(nullptr);
+    vq::resetState();
+  }
+
+  // The order report run through the query dialog; leaves QueryState as the run left it.
+  vq::ReportRequest orderReport(const std::string& fields, bool sizes, int& chosen) {
+    CapturedOutput output;
+    vq::cQuery::setWindowRunner([&](vq::WindowKind) {
+      vq::frmSearch form;
+      form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+      form.Form_Load();
+      cli::applyAction(form, {cli::DialogAction::Kind::Fields, fields});
+      form.chkSizeFields.value = sizes ? 1 : 0;
+      form.cmdOk_Click();
+      chosen = form.ListSelOutPutFileds.listCount();
+      form.Form_Unload();
+    });
+    query_ = std::make_unique<vq::cQuery>();
+    query_->SetConn(conn_);
+    query_->RptType(1);
+    query_->showWindow(1, "admin");
+    return output.request;
+  }
+
+  vq::RecordingDialogs dialogs_;
+  std::shared_ptr<db::Connection> conn_;
+  std::unique_ptr<vq::cQuery> query_;
+};
+
+TEST_F(PreviewWindowTest, ViewMirrorsTheModelsRowsColumnsAndHeader) {
+  int chosen = 0;
+  vq::ReportRequest request = orderReport("店铺名称,货号,数量,订货金额,吊牌价", true, chosen);
+  ASSERT_TRUE(request.withSizes);
+  ui::PreviewWindow window;
+  ASSERT_TRUE(window.prepare(request, chosen));
+  const vq::PreviewGrid& grid = window.form().GrdPreview;
+  QAbstractItemModel* model = window.grid()->model();
+  ASSERT_EQ(model->rowCount(), static_cast<int>(grid.rowCount()));
+  ASSERT_EQ(model->columnCount(), grid.columnCount());
+  ASSERT_EQ(grid.headerRowCount(), request.classes);
+  ASSERT_GT(grid.headerRowCount(), 1);
+  for (int c = 0; c < grid.columnCount(); ++c)
+    EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString().toStdString(),
+              grid.headerText(grid.headerRowCount() - 1, c));
+  // The header band is as high as all header rows together.
+  auto* header = static_cast<ui::PreviewHeaderView*>(window.grid()->horizontalHeader());
+  EXPECT_EQ(header->sizeHint().height(), grid.headerRowCount() * header->rowHeight());
+  // The total row is the last one: bold, labelled, with the formatted sums.
+  const int last = model->rowCount() - 1;
+  const int q = grid.fieldIndex("数量");
+  EXPECT_EQ(model->headerData(last, Qt::Vertical).toString(), QString("总计"));
+  EXPECT_TRUE(model->data(model->index(last, q), Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(model->data(model->index(last, q)).toString().toStdString(), grid.cellText(grid.dataRowCount(), q));
+  EXPECT_EQ(window.windowTitle().toStdString(), state().outputTitle());
+  // Money is right-aligned, names left.
+  const int amount = grid.fieldIndex("订货金额"), shop = grid.fieldIndex("店铺名称");
+  EXPECT_TRUE(model->data(model->index(0, amount), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  EXPECT_TRUE(model->data(model->index(0, shop), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+}
+
+TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndSaysItIsNotThereYet) {
+  for (bool allow : {false, true}) {
+    vq::resetState();
+    state().Conn = state().Conn2 = conn_;
+    state().AllowToExcel = allow;
+    ui::PreviewWindow window;
+    ASSERT_TRUE(window.prepare(vq::ReportRequest{"SELECT 1 As [数量]", false, 0, 0, "订货单"}, 1));
+    EXPECT_EQ(window.exportButton()->isEnabled(), allow);
+    dialogs_.clear();
+    window.exportButton()->click();
+    ASSERT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
+    if (allow) {
+      EXPECT_EQ(dialogs_.shown()[0].text, vq::kExcelNotAvailable);
+    }
+  }
+}
+
+TEST_F(PreviewWindowTest, TotalsStripShowsForReceipts) {
+  for (int type : {4, 1}) {
+    vq::resetState();
+    state().Conn = state().Conn2 = conn_;
+    state().ReportType = static_cast<std::int16_t>(type);
+    ui::PreviewWindow window;
+    ASSERT_TRUE(window.prepare(vq::ReportRequest{"SELECT 3 As [数量], 20 As [吊牌价]", false, 0, 0, "入库单"}, 2));
+    auto labels = window.findChildren<QLabel*>();
+    bool stripShown = false;
+    for (QLabel* label : labels)
+      if (label->text() == "60" && label->isVisibleTo(&window)) stripShown = true;
+    EXPECT_EQ(stripShown, type == 4);
+  }
+}
+
+TEST_F(PreviewWindowTest, ScreenshotOfTheOrderReportWithSizes) {
+  int chosen = 0;
+  vq::ReportRequest request = orderReport("店铺名称,货号,货品名称,数量,订货金额,吊牌价", true, chosen);
+  ui::PreviewWindow window;
+  ASSERT_TRUE(window.prepare(request, chosen));
+  QPixmap picture = window.screenshot(QSize(1400, 760));
+  ASSERT_FALSE(picture.isNull());
+  const char* folder = std::getenv("VELQUIST_SCREENSHOTS");
+  std::filesystem::path dir = folder && *folder ? folder : ::testing::TempDir();
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "preview_order_sizes.png").string();
+  ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+  // Drawn, not blank: the light yellow of alternate rows is in the picture.
+  QImage image = picture.toImage();
+  bool yellow = false;
+  for (int y = 0; y < image.height() && !yellow; y += 3)
+    for (int x = 0; x < image.width() && !yellow; x += 3) yellow = image.pixelColor(x, y) == QColor(255, 255, 218);
+  EXPECT_TRUE(yellow);
+}
+
+}  // namespace
