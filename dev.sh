@@ -2,7 +2,8 @@
 # Velquist developer commands: build, test, run, bench.
 #   ./dev.sh build              configure and build into build/
 #   ./dev.sh test [--sanitize]  install what is missing, build, run every test
-#   ./dev.sh run                install what is missing, build, run the main job on the demo database
+#   ./dev.sh run                install what is missing, build, open the order report's query dialog
+#                               on the demo database (no display: a sample report printed headless)
 #   ./dev.sh bench              build and run the benchmarks (prints ratios)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -61,8 +62,14 @@ case "$cmd" in
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
     mkdir -p var
     demo_db var/demo.db
-    ./build/velquist sql --db var/demo.db \
-      "SELECT TOP 20 [Orders].[OrderID],[Orders].[Customer_ID],IsNull(Convert(Char(10),[Orders].[Order_Date],120),'') As [订单日期],[Orders].[Type] FROM [Orders] ORDER BY [Orders].[OrderID]"
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      # The order report's query dialog, as the back-office program opens it.
+      ./build/velquist gui --db var/demo.db --type 1 --user admin
+    else
+      echo "dev.sh: no display here, so no window; running a sample order report headless instead:"
+      ./build/velquist report --db var/demo.db --type 1 --user admin \
+        --fields 店铺编号,店铺名称,订货类型,数量,订货金额 --sizes on --output tsv
+    fi
     ;;
   bench)
     ensure_packages
@@ -71,7 +78,7 @@ case "$cmd" in
     ./build/velquist_bench "$@"
     ;;
   *)
-    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

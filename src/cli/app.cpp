@@ -74,6 +74,17 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::IsMember({"sql", "tsv"}));
   reportCmd->add_option("--out", report.out, "Write to this file instead of standard output");
 
+  GuiOptions gui;
+  std::vector<std::string> guiActionArgs;
+  auto* guiCmd = app.add_subcommand("gui", "Open the query dialog as a host does, or draw it (or its preview) to a PNG");
+  addComponentFlags(*guiCmd, gui.dialog.component);
+  addDialogActionFlags(*guiCmd, guiActionArgs, gui.dialog.answer);
+  guiCmd->add_option("--sizes", gui.sizes, "Size columns: on or off")->check(CLI::IsMember({"on", "off"}));
+  guiCmd->add_option("--output", gui.output, "preview: with --screenshot, press 确定 and draw the preview window")
+      ->check(CLI::IsMember({"preview"}));
+  guiCmd->add_option("--screenshot", gui.screenshot, "Draw the window to this PNG file and exit (works without a display)");
+  guiCmd->add_option("--page", gui.page, "Page of the dialog to show (0-8)")->check(CLI::Range(0, 8));
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -105,6 +116,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (demoCmd->parsed()) return runDemoDbWithVolumes(demo, demoGoods, demoShops, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
+    if (guiCmd->parsed()) {
+      gui.dialog.actions = scanActions(argc, argv);
+      return runGui(gui, out, err);
+    }
     if (reportCmd->parsed()) {
       report.dialog.actions = scanActions(argc, argv);
       return runReport(report, out, err);

@@ -60,4 +60,14 @@ struct ReportOptions {
 // statement (sql) or its rows (tsv).
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
+struct GuiOptions {
+  DialogOptions dialog;
+  std::string sizes;       // "on", "off" or empty
+  std::string output;      // "preview" with a screenshot: press 确定 and draw the preview
+  std::string screenshot;  // PNG file: draw instead of showing the window
+  int page = -1;           // the page to show first
+};
+// velquist gui: the query dialog as a host opens it (showWindow), or its picture.
+int runGui(const GuiOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace cli

@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<long> live{0};
 thread_local cQuery::WindowRunner runner;
+cQuery::WindowRunner fallbackRunner;
 thread_local WindowKind last = WindowKind::Search;
 
 }  // namespace
@@ -56,10 +57,12 @@ void cQuery::showWindow(std::int16_t lpEdition, const std::string& UserNo) {
   ComputeRightsFlags();
   last = windowFor(s.ReportType);
   if (runner) runner(last);
+  else if (fallbackRunner) fallbackRunner(last);
 }
 
 long cQuery::liveObjects() { return live.load(); }
 void cQuery::setWindowRunner(WindowRunner r) { runner = std::move(r); }
+void cQuery::setDefaultWindowRunner(WindowRunner r) { fallbackRunner = std::move(r); }
 WindowKind cQuery::lastWindow() { return last; }
 
 }  // namespace vq

@@ -46,6 +46,9 @@ class cQuery {
   // line its own runner; without one, showWindow only records the window it would open.
   using WindowRunner = std::function<void(WindowKind)>;
   static void setWindowRunner(WindowRunner runner);
+  // The runner of every thread that installed none (the shared library installs the desktop
+  // windows here when it loads).
+  static void setDefaultWindowRunner(WindowRunner runner);
   // The window the last showWindow of this thread opened (or would have opened).
   static WindowKind lastWindow();
 

@@ -95,6 +95,10 @@ class ViewBindings : public QObject {
   QDateEdit* date(vq::DatePicker& p, QWidget* parent);
   NumberBox* number(vq::TextBox& box, vq::UpDown& updown, QWidget* parent, NumberEvents events);
 
+  // A widget the caller built itself: the bindings show, hide and enable it with the control and
+  // call `sync` for the rest.
+  void custom(vq::Control& c, QWidget* w, std::function<void()> sync);
+
   // The control a widget (or one of its inner widgets) shows, or nullptr.
   vq::Control* controlOf(const QObject* o) const;
   // The widget that shows a control, or nullptr.
