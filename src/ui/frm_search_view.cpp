@@ -53,6 +53,7 @@ constexpr int kPageMargin = 8;
 constexpr int kRowSpacing = 5;
 constexpr int kColumnSpacing = 6;
 constexpr int kPickerButtonWidth = 36;
+constexpr int kSingleFilterWidth = 160;  // a filter combo alone on its row
 
 QGridLayout* gridOn(QWidget* w, int margin = kPageMargin) {
   auto* g = new QGridLayout(w);
@@ -208,6 +209,8 @@ class PageKit {
 
   // The four move buttons of a picker, stacked and centred.
   QVBoxLayout* moveButtons(vq::PickerButtons& buttons, QWidget* parent) {
+    // The transfer shop frames share the page width: their buttons are narrower.
+    const int width = &buttons == &m.cmdSelTinShop || &buttons == &m.cmdSelToutShop ? 28 : kPickerButtonWidth;
     auto* v = new QVBoxLayout;
     v->setSpacing(4);
     v->addStretch(1);
@@ -219,7 +222,7 @@ class PageKit {
         model.pickerClick(buttons, i);
         if (goods) focusChosenGoods(bindings, model);
       });
-      w->setFixedWidth(kPickerButtonWidth);
+      w->setFixedWidth(width);
       v->addWidget(w);
       if (i == 1) v->addSpacing(8);
     }
@@ -228,16 +231,21 @@ class PageKit {
   }
 
   // Left label and list, move buttons, right label and list, from row `row` of `g`.
+  // `besideLeftLabel` goes at the right end of the left list's label row.
   void picker(QGridLayout* g, int row, vq::PickerButtons& buttons, vq::ListBox& left, vq::ListBox& right,
-              QWidget* parent, int firstColumn = 0, int columnSpan = 1) {
+              QWidget* parent, int firstColumn = 0, int columnSpan = 1, QWidget* besideLeftLabel = nullptr) {
     const bool goods = &right == &m.ListSelProduct;
     auto* inner = new QGridLayout;
     inner->setHorizontalSpacing(kColumnSpacing);
-    inner->setVerticalSpacing(2);
-    if (QLabel* l = labelOf(left, parent)) inner->addWidget(l, 0, 0);
+    inner->setVerticalSpacing(3);
+    auto* leftHead = new QHBoxLayout;
+    if (QLabel* l = labelOf(left, parent)) leftHead->addWidget(l);
+    leftHead->addStretch(1);
+    if (besideLeftLabel) leftHead->addWidget(besideLeftLabel);
+    inner->addLayout(leftHead, 0, 0);
     inner->addWidget(pickList(left, parent), 1, 0);
     inner->addLayout(moveButtons(buttons, parent), 1, 1);
-    if (QLabel* l = labelOf(right, parent)) inner->addWidget(l, 0, 2);
+    if (QLabel* l = labelOf(right, parent)) inner->addWidget(l, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
     inner->addWidget(pickList(right, parent, goods), 1, 2);
     inner->setColumnStretch(0, 1);
     inner->setColumnStretch(2, 1);
@@ -264,10 +272,11 @@ class PageKit {
     g->addWidget(rangeDash(parent), row, col + 2);
     g->addWidget(date(to, parent), row, col + 3);
   }
-  // A date picker never narrower than its text.
+  // A date picker never narrower than its text (the calendar arrow is wider than the spin
+  // arrows the size hint allows for).
   QDateEdit* date(vq::DatePicker& p, QWidget* parent) {
     QDateEdit* w = b.date(p, parent);
-    w->setMinimumWidth(w->sizeHint().width());
+    w->setMinimumWidth(w->sizeHint().width() + (w->calendarPopup() ? 10 : 0));
     return w;
   }
   QCheckBox* checkBox(vq::CheckBox& box, QWidget* parent) {
@@ -302,7 +311,7 @@ void FrmSearchView::buildShopPage(QWidget* page) {
   QWidget* transfer = bindings_->frame(m.frmConditons[6], page);
   auto* row = new QHBoxLayout(transfer);
   row->setContentsMargins(kPageMargin, 4, kPageMargin, kPageMargin);
-  row->setSpacing(kPageMargin);
+  row->setSpacing(6);
   struct Side {
     vq::Frame* frame;
     vq::DataCombo *area, *group, *mode;
@@ -314,7 +323,8 @@ void FrmSearchView::buildShopPage(QWidget* page) {
                  Side{&m.Frame2, &m.cmbArea12, &m.cmbGroup12, &m.cmbMathod12, &m.cmdSelToutShop, &m.ListShopTout,
                       &m.ListShopToutSel}}) {
     QWidget* f = bindings_->frame(*s.frame, transfer);
-    auto* fg = gridOn(f, 6);
+    auto* fg = gridOn(f, 5);
+    fg->setHorizontalSpacing(4);
     k.filters(fg, 0, 2, {s.area, s.group, s.mode}, f);
     k.picker(fg, 2, *s.buttons, *s.left, *s.right, f, 0, 4);
     row->addWidget(f, 1);
@@ -329,6 +339,7 @@ void FrmSearchView::buildWarehousePage(QWidget* page) {
   QWidget* f = bindings_->frame(m.frmWarehouse, page);
   auto* g = gridOn(f);
   k.filters(g, 0, 4, {&m.CboWHregion}, f);
+  g->setColumnMinimumWidth(1, kSingleFilterWidth);
   g->setColumnStretch(1, 0);
   g->setColumnStretch(2, 3);
   k.picker(g, 1, m.cmdSelWareHouse, m.ListWareHouse, m.ListSelWareHouse, f, 0, 3);
@@ -344,6 +355,7 @@ void FrmSearchView::buildTransferPage(QWidget* page) {
   auto* g = gridOn(f);
   g->setVerticalSpacing(2);
   k.filters(g, 0, 1, {&m.DbowhArea}, f);
+  g->setColumnMinimumWidth(1, kSingleFilterWidth);
   auto* lists = new QGridLayout;
   lists->setHorizontalSpacing(kColumnSpacing);
   lists->setVerticalSpacing(2);
@@ -416,11 +428,11 @@ void FrmSearchView::buildGoodsPage(QWidget* page) {
     attributes->setColumnStretch(col + 1, 1);
   }
   g->addLayout(attributes, 0, 0, 1, 2);
+  // The incremental find sits above the goods list, at the end of its label row.
   QLineEdit* find = b.textBox(m.txtFind, f, [&m] { m.txtFind_KeyUp(); });
-  find->setClearButtonEnabled(false);
-  find->setFixedWidth(150);
-  g->addWidget(find, 1, 0, Qt::AlignLeft);
-  k.picker(g, 2, m.cmdSelect2, m.ListProduct, m.ListSelProduct, f, 0, 2);
+  find->setFixedWidth(140);
+  g->setRowMinimumHeight(1, 2);
+  k.picker(g, 2, m.cmdSelect2, m.ListProduct, m.ListSelProduct, f, 0, 2, find);
   column->addWidget(f);
 }
 
@@ -716,8 +728,14 @@ bool FrmSearchView::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (const vq::Control* c = bindings_->controlOf(watched)) focusNextAfter(c);
-      // The key goes on to the control it was typed in, as it would without the window's help.
+      const vq::Control* c = bindings_->controlOf(watched);
+      if (c) focusNextAfter(c);
+      // The key then goes on to the control it was typed in; a focused button takes it as a
+      // click.
+      if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (c) button->click();
+        return true;
+      }
     }
   }
   return QDialog::eventFilter(watched, e);

@@ -218,6 +218,8 @@ QComboBox* ViewBindings::combo(vq::ComboBox& c, QWidget* parent, ComboEvents eve
   const bool editable = c.style == vq::ComboBox::Style::DropDownCombo;
   w->setEditable(editable);
   w->setInsertPolicy(QComboBox::NoInsert);
+  // The text is what the user typed, letter for letter: no completion from the entries.
+  if (editable) w->setCompleter(nullptr);
   // The layout, not the longest entry, decides the width.
   w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   w->setMinimumContentsLength(4);
@@ -285,6 +287,7 @@ QListWidget* ViewBindings::list(vq::ListBox& l, QWidget* parent, std::function<v
 QDateEdit* ViewBindings::date(vq::DatePicker& p, QWidget* parent) {
   auto* w = new QDateEdit(parent);
   w->setCalendarPopup(p.format == "yyyy-MM-dd");
+  w->setDisplayFormat(qtext(p.format));  // its size follows the format
   bind(p, w, [w, &p] {
     w->setDisplayFormat(qtext(p.format));
     w->setDateRange(toQDate(p.minDate().value_or(vq::DatePicker::kEarliest)),
@@ -299,26 +302,18 @@ QDateEdit* ViewBindings::date(vq::DatePicker& p, QWidget* parent) {
 NumberBox* ViewBindings::number(vq::TextBox& box, vq::UpDown& updown, QWidget* parent, NumberEvents events) {
   auto* w = new NumberBox(parent);
   w->keyAccepted = events.keyAccepted;
+  w->step = [this, step = events.step](bool up) { event([step, up] { step(up); }); };
   // The arrows are the up-down control: shown and enabled as it says.
   bind(box, w, [w, &box, &updown] {
     QString t = qtext(box.text);
     if (w->edit()->text() != t) w->edit()->setText(t);
-    for (QToolButton* arrow : {w->upButton(), w->downButton()}) {
-      arrow->setVisible(updown.visible);
-      arrow->setEnabled(updown.enabled && box.enabled);
-    }
+    w->setArrows(updown.visible, updown.enabled);
   });
   QObject::connect(w->edit(), &QLineEdit::textEdited, this, [this, &box, changed = events.changed](const QString& t) {
     event([&box, t, changed] {
       box.typeText(t.toStdString());
       if (changed) changed();
     });
-  });
-  QObject::connect(w->upButton(), &QToolButton::clicked, this, [this, step = events.step] {
-    event([step] { step(true); });
-  });
-  QObject::connect(w->downButton(), &QToolButton::clicked, this, [this, step = events.step] {
-    event([step] { step(false); });
   });
   return w;
 }

@@ -1,62 +1,51 @@
 #include "ui/view_number_box.h"
 
-#include <QHBoxLayout>
+#include <cstdlib>
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace ui {
 
-NumberBox::NumberBox(QWidget* parent) : QWidget(parent) {
-  edit_ = new QLineEdit(this);
-  edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  up_ = new QToolButton(this);
-  down_ = new QToolButton(this);
-  for (QToolButton* b : {up_, down_}) {
-    b->setAutoRepeat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    b->setFixedWidth(16);
-    b->setIconSize(QSize(7, 7));
-  }
-  up_->setArrowType(Qt::UpArrow);
-  down_->setArrowType(Qt::DownArrow);
-
-  auto* arrows = new QVBoxLayout;
-  arrows->setContentsMargins(0, 0, 0, 0);
-  arrows->setSpacing(0);
-  arrows->addWidget(up_);
-  arrows->addWidget(down_);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(1);
-  row->addWidget(edit_, 1);
-  row->addLayout(arrows);
-
-  setFocusProxy(edit_);
-  edit_->installEventFilter(this);
+NumberBox::NumberBox(QWidget* parent) : QAbstractSpinBox(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setAccelerated(true);
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
 }
 
-QSize NumberBox::sizeHint() const {
-  QSize edit = edit_->sizeHint();
-  return {72, edit.height()};
+void NumberBox::setArrows(bool visible, bool enabled) {
+  setButtonSymbols(visible ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+  arrowsEnabled_ = enabled;
+  update();
 }
 
-bool NumberBox::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == edit_ && e->type() == QEvent::KeyPress && keyAccepted) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    const QString typed = key->text();
-    // Keys that type nothing (arrows, Tab, Enter, Delete) are not characters and pass; every
-    // character, backspace included, is put to the owner.
-    bool character = typed.size() == 1 && (typed[0].unicode() >= 0x20 || typed[0] == QChar('\b')) &&
-                     typed[0].unicode() != 0x7f;
-    if (character) {
-      char c = typed[0].unicode() < 0x80 ? static_cast<char>(typed[0].unicode()) : '\0';
-      if (!keyAccepted(c)) return true;
+void NumberBox::stepBy(int steps) {
+  if (!step) return;
+  for (int i = 0; i < std::abs(steps); ++i) step(steps > 0);
+}
+
+// The box takes any text: what a text may hold is the owner's rule, applied after each change.
+QValidator::State NumberBox::validate(QString&, int&) const { return QValidator::Acceptable; }
+
+QAbstractSpinBox::StepEnabled NumberBox::stepEnabled() const {
+  if (!arrowsEnabled_ || buttonSymbols() == QAbstractSpinBox::NoButtons) return StepNone;
+  return StepUpEnabled | StepDownEnabled;
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* e) {
+  const QString typed = e->text();
+  // Keys that type nothing (arrows, Tab, Enter, Delete) pass; every character, backspace
+  // included, is put to the owner.
+  bool character = typed.size() == 1 && (typed[0].unicode() >= 0x20 || typed[0] == QChar('\b')) &&
+                   typed[0].unicode() != 0x7f;
+  if (character && keyAccepted) {
+    char c = typed[0].unicode() < 0x80 ? static_cast<char>(typed[0].unicode()) : '\0';
+    if (!keyAccepted(c)) {
+      e->accept();
+      return;
     }
   }
-  return QWidget::eventFilter(watched, e);
+  QAbstractSpinBox::keyPressEvent(e);
 }
 
 }  // namespace ui

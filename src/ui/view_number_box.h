@@ -1,36 +1,38 @@
 #pragma once
-// A number box of the page set-up: a text box with a pair of up and down arrows at its right
-// edge, drawn like a spin box. It only forwards: the key presses, the typed text and the arrow
-// clicks go to whoever owns it (the window's bindings), which asks the model what they mean.
+// A number box of the page set-up: a text box with up and down arrows, drawn as a spin box.
+// It holds no number and no limits of its own: typed characters are put to `keyAccepted`, the
+// text goes to whoever listens to the line edit, and each arrow click (or arrow key, or wheel
+// step) calls `step`. The owner asks the model what they mean and writes the result back.
 #include <functional>
 
-#include <QWidget>
+#include <QAbstractSpinBox>
 
 class QLineEdit;
-class QToolButton;
 
 namespace ui {
 
-class NumberBox : public QWidget {
+class NumberBox : public QAbstractSpinBox {
  public:
   explicit NumberBox(QWidget* parent = nullptr);
 
-  QLineEdit* edit() const { return edit_; }
-  QToolButton* upButton() const { return up_; }
-  QToolButton* downButton() const { return down_; }
+  QLineEdit* edit() const { return lineEdit(); }
+  // Whether the arrows show and can be clicked.
+  void setArrows(bool visible, bool enabled);
 
   // Asked for every character typed; false drops the key press.
   std::function<bool(char)> keyAccepted;
+  // One click on the up (true) or down (false) arrow.
+  std::function<void(bool up)> step;
 
-  QSize sizeHint() const override;
+  void stepBy(int steps) override;
+  QValidator::State validate(QString& input, int& pos) const override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  StepEnabled stepEnabled() const override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  QLineEdit* edit_;
-  QToolButton* up_;
-  QToolButton* down_;
+  bool arrowsEnabled_ = true;
 };
 
 }  // namespace ui

@@ -143,3 +143,55 @@ TEST(VelquistInfo, BadInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VelquistReport, WritesTheStatementOrItsRows) {
+  const std::string db = testing_support::demoDatabase();
+  Result sql = velquist({"report", "--db", db, "--type", "1", "--user", "clerk", "--fields", "店铺编号,数量", "--pick",
+                         "listSelCust=SH0001", "--sizes", "off", "--output", "sql"});
+  ASSERT_EQ(sql.code, 0) << sql.err;
+  EXPECT_EQ(sql.out.rfind("Select IsNull([Customer].[Customer_Id],'') As [店铺编号],SUM(", 0), 0u) << sql.out;
+  EXPECT_NE(sql.out.find(" Group by [Customer].[Customer_Id] ORDER BY [Customer].[Customer_Id]"), std::string::npos);
+  Result rows = velquist({"report", "--db", db, "--type", "1", "--user", "clerk", "--fields", "店铺编号,数量", "--pick",
+                          "listSelCust=SH0001", "--sizes", "on", "--output", "tsv"});
+  ASSERT_EQ(rows.code, 0) << rows.err;
+  EXPECT_EQ(rows.out.substr(0, rows.out.find('\n')), "店铺编号\t数量\tS1\tS2\tS3\tS4\tS5\tS6\tS7\tS8\tS9\tS10");
+  EXPECT_EQ(rows.out.substr(rows.out.find('\n') + 1, 7), "SH0001\t");
+}
+
+TEST(VelquistReport, MessagesAndWrongActionsFail) {
+  const std::string db = testing_support::demoDatabase();
+  Result none = velquist({"report", "--db", db, "--type", "1", "--output", "sql"});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.err.find("[提示] 请选择输出字段！"), std::string::npos) << none.err;
+  Result key = velquist({"report", "--db", db, "--type", "1", "--pick", "listSelCust=NOPE", "--output", "sql"});
+  EXPECT_EQ(key.code, 1);
+  EXPECT_NE(key.err.find("NOPE"), std::string::npos);
+  Result control = velquist({"dialog", "--db", db, "--type", "1", "--set", "txtNothing=1", "--dump"});
+  EXPECT_EQ(control.code, 1);
+  EXPECT_NE(control.err.find("txtNothing"), std::string::npos);
+  Result wizard = velquist({"dialog", "--db", db, "--type", "80", "--dump"});
+  EXPECT_EQ(wizard.code, 1);
+  EXPECT_NE(wizard.err.find("frmPackSearch"), std::string::npos);
+  EXPECT_EQ(velquist({"report", "--db", db, "--type", "1", "--output", "pdf"}).code, 2);
+}
+
+TEST(VelquistGui, ScreenshotsOfTheDialogAndThePreview) {
+  const std::string db = testing_support::demoDatabase();
+  const char* dir = std::getenv("VELQUIST_SCREENSHOTS");
+  std::string folder = dir ? dir : ::testing::TempDir();
+  std::filesystem::create_directories(folder);
+  std::string dialog = folder + "/gui_dialog_type3_goods.png";
+  Result d = velquist({"gui", "--db", db, "--type", "3", "--user", "admin", "--page", "5", "--screenshot", dialog});
+  ASSERT_EQ(d.code, 0) << d.err;
+  EXPECT_GT(std::filesystem::file_size(dialog), 10000u);
+  std::string preview = folder + "/gui_preview_type1.png";
+  Result p = velquist({"gui", "--db", db, "--type", "1", "--user", "admin", "--fields", "店铺编号,店铺名称,数量,订货金额",
+                       "--sizes", "on", "--output", "preview", "--screenshot", preview});
+  ASSERT_EQ(p.code, 0) << p.err;
+  EXPECT_GT(std::filesystem::file_size(preview), 10000u);
+  EXPECT_EQ(velquist({"gui", "--db", db, "--type", "1", "--page", "2", "--screenshot", folder + "/x.png"}).code, 1);  // hidden page
+}
+
+}  // namespace

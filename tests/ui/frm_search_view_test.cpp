@@ -7,6 +7,7 @@
 
 #include <QtTest/QTest>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,25 +260,25 @@ TEST_F(FrmSearchViewTest, NumberBoxesKeepTheModelsKeyFilterAndLimits) {
   open(1);
   vq::frmSearch& m = *model_;
   view_->showPage(8);
-  QWidget* gap = view_->widgetFor(m.txtCol);
+  auto* gap = qobject_cast<QAbstractSpinBox*>(view_->widgetFor(m.txtCol));
+  ASSERT_NE(gap, nullptr);
   auto* edit = gap->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
-  edit->setFocus();
+  gap->setFocus();
   edit->selectAll();
-  QTest::keyClicks(edit, "1x2");  // "x" is dropped, 12 is more than 9
+  QTest::keyClicks(gap, "1x2");  // "x" is dropped, 12 is more than 9
   EXPECT_EQ(m.txtCol.text, "9");
   EXPECT_EQ(edit->text(), "9");
-  auto arrows = gap->findChildren<QAbstractButton*>();
-  ASSERT_EQ(arrows.size(), 2);
-  QTest::mouseClick(arrows[1], Qt::LeftButton);  // down
+  gap->stepDown();  // the down arrow
   EXPECT_EQ(m.txtCol.text, "8");
   EXPECT_EQ(edit->text(), "8");
 
-  auto* top = view_->widgetFor(m.txtTop)->findChild<QLineEdit*>();
-  auto topArrows = view_->widgetFor(m.txtTop)->findChildren<QAbstractButton*>();
-  QTest::mouseClick(topArrows[0], Qt::LeftButton);  // up by 10
+  auto* top = qobject_cast<QAbstractSpinBox*>(view_->widgetFor(m.txtTop));
+  top->stepUp();  // up by the margin's step
   EXPECT_EQ(m.txtTop.text, "410");
   EXPECT_EQ(top->text(), "410");
+  QTest::keyClick(top, Qt::Key_Up);
+  EXPECT_EQ(m.txtTop.text, "420");
 }
 
 TEST_F(FrmSearchViewTest, DateRangeBoxesSwitchTheirPickers) {
@@ -310,6 +311,29 @@ TEST_F(FrmSearchViewTest, EnterMovesTheFocusInTheModelsTabOrder) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(QApplication::focusWidget(), view_->widgetFor(*next));
   EXPECT_TRUE(view_->isVisible());  // Enter closes nothing
+
+  // In a filter combo Enter leaves it as Tab would: a typed filter refills the shop list once,
+  // and Enter is no pick from the combo's list.
+  view_->showPage(0);
+  QComboBox* mode = widget<QComboBox>(m.cbomathod);
+  mode->setFocus(Qt::TabFocusReason);
+  int refills = 0;
+  m.ListCust.onChange = [&] { ++refills; };
+  ASSERT_GE(m.cbomathod.findString("自营"), 0);
+  for (QString typed : {QString("自"), QString("营")})
+    QTest::sendKeyEvent(QTest::Click, mode, Qt::Key_unknown, typed, Qt::NoModifier);
+  ASSERT_EQ(m.cbomathod.text(), "自营");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(refills, 1);
+  EXPECT_FALSE(m.ComboClicked);
+  EXPECT_EQ(QApplication::focusWidget(), view_->widgetFor(*m.nextInTabOrder(&m.cbomathod)));
+
+  // A focused button takes Enter as a click, and the focus goes on.
+  QWidget* nextButton = view_->widgetFor(m.cmdNext);
+  nextButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(nextButton, Qt::Key_Return);
+  EXPECT_EQ(m.TabSel.current, 5);
+  EXPECT_EQ(QApplication::focusWidget(), view_->widgetFor(m.cmdOk));
 }
 
 // Every control that shows on the current page lies inside the page and is wide enough for its
@@ -377,16 +401,3 @@ TEST_F(FrmSearchViewTest, ScreenshotsOfThreeReportTypes) {
 }
 
 }  // namespace
-namespace {
-TEST_F(FrmSearchViewTest, DISABLED_DumpAll) {
-  std::filesystem::create_directories("/tmp/shots");
-  for (int type : {1, 2, 3, 15, 16, 30, 32, 33, 34, 60, 430}) {
-    open(type);
-    for (int p = 0; p < 9; ++p) {
-      if (!view_->showPage(p)) continue;
-      QApplication::processEvents();
-      view_->grab().save(QString("/tmp/shots/t%1_p%2.png").arg(type).arg(p));
-    }
-  }
-}
-}
