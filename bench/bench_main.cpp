@@ -1,10 +1,14 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|dialog] [--trace]
 //
-// The database (default var/bench-scale20.db, at least a million order detail rows) is made by
-// the demo generator when it is missing.
+// order:  the order report on --db (default var/bench-scale20.db, at least a million order
+//         detail rows) against a hand-written native query.
+// dialog: loading the order-report query dialog on var/bench-dialog.db (100,000 goods, 5,000
+//         shops) against running its pick-list statements alone; --trace also lists the
+//         statements the load runs, slowest first.
+// The databases are made by the demo generator when they are missing.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dialog_load.h"
 #include "bench/order_report.h"
 #include "demo/generator.h"
 #include "platform/db/connection.h"
@@ -28,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 struct Outcome {
   long long rows = 0;
   double quantity = 0;  // the report's quantity total, to show both sides read the same rows
+  double ms = -1;       // the side's own measure of its time, when it leaves out set-up or tidying
 };
 
 double median(std::vector<double> v) {
@@ -46,8 +52,8 @@ void compare(const char* name, int repeat, double target, const std::function<Ou
     auto t1 = Clock::now();
     ob = baseline();
     auto t2 = Clock::now();
-    a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    a.push_back(oa.ms >= 0 ? oa.ms : std::chrono::duration<double, std::milli>(t1 - t0).count());
+    b.push_back(ob.ms >= 0 ? ob.ms : std::chrono::duration<double, std::milli>(t2 - t1).count());
   }
   double ratio = median(a) / median(b);
   std::printf("%-28s component %9.1f ms   baseline %9.1f ms   ratio %.2f (target <= %.2f) %s\n", name, median(a),
@@ -96,29 +102,22 @@ Outcome runNative(const std::string& path, const std::string& sql, int quantityC
   return o;
 }
 
-}  // namespace
+// Makes the demo database at `path` unless it exists.
+void ensureDatabase(const std::string& path, const demo::Options& o) {
+  if (std::filesystem::exists(path)) return;
+  std::printf("generating %s at scale %d%s ...\n", path.c_str(), o.scale,
+              o.goods ? (", " + std::to_string(o.goods) + " goods, " + std::to_string(o.shops) + " shops").c_str() : "");
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::filesystem::create_directories(parent.empty() ? std::filesystem::path(".") : parent);
+  auto t0 = Clock::now();
+  demo::generate(path, o);
+  std::printf("generated in %.1f s\n", std::chrono::duration<double>(Clock::now() - t0).count());
+}
 
-int main(int argc, char** argv) {
-  std::string path = "var/bench-scale20.db";
-  int scale = 20, repeat = 3;
-  for (int k = 1; k < argc; ++k) {
-    if (!std::strcmp(argv[k], "--db") && k + 1 < argc) path = argv[++k];
-    else if (!std::strcmp(argv[k], "--scale") && k + 1 < argc) scale = std::atoi(argv[++k]);
-    else if (!std::strcmp(argv[k], "--repeat") && k + 1 < argc) repeat = std::max(1, std::atoi(argv[++k]));
-    else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N]\n");
-      return 2;
-    }
-  }
-  if (!std::filesystem::exists(path)) {
-    std::printf("generating %s at scale %d ...\n", path.c_str(), scale);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
-                                            ? std::filesystem::path(".")
-                                            : std::filesystem::path(path).parent_path());
-    demo::Options o;
-    o.scale = scale;
-    demo::generate(path, o);
-  }
+void orderBench(const std::string& path, int scale, int repeat) {
+  demo::Options o;
+  o.scale = scale;
+  ensureDatabase(path, o);
   {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -135,5 +134,45 @@ int main(int argc, char** argv) {
   compare("order report with sizes", repeat, 1.3,
           [&] { return runComponent(path, report.tsql, report.quantityColumn); },
           [&] { return runNative(path, report.nativeSql, report.quantityColumn); });
+}
+
+// The dialog's pick lists against the same statements alone; "quantity" is the bytes of the entries.
+void dialogBench(int repeat, bool trace) {
+  const std::string path = "var/bench-dialog.db";
+  demo::Options o;
+  o.goods = 100000;
+  o.shops = 5000;
+  ensureDatabase(path, o);
+  const std::vector<std::string> statements = bench::orderDialogListStatements(path);
+  std::printf("database %s: %zu pick-list statements\n", path.c_str(), statements.size());
+  if (trace) bench::traceOrderDialog(path);
+  auto outcome = [](const bench::DialogLoad& d) { return Outcome{d.rows, static_cast<double>(d.bytes), d.ms}; };
+  compare("order dialog load", repeat, 1.5, [&] { return outcome(bench::loadOrderDialog(path)); },
+          [&] { return outcome(bench::runStatements(path, statements)); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = "var/bench-scale20.db", only;
+  int scale = 20, repeat = 3;
+  bool trace = false;
+  for (int k = 1; k < argc; ++k) {
+    if (!std::strcmp(argv[k], "--db") && k + 1 < argc) path = argv[++k];
+    else if (!std::strcmp(argv[k], "--scale") && k + 1 < argc) scale = std::atoi(argv[++k]);
+    else if (!std::strcmp(argv[k], "--repeat") && k + 1 < argc) repeat = std::max(1, std::atoi(argv[++k]));
+    else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
+    else if (!std::strcmp(argv[k], "--trace")) trace = true;
+    else {
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|dialog] [--trace]\n");
+      return 2;
+    }
+  }
+  if (!only.empty() && only != "order" && only != "dialog") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order or dialog)\n", only.c_str());
+    return 2;
+  }
+  if (only.empty() || only == "order") orderBench(path, scale, repeat);
+  if (only.empty() || only == "dialog") dialogBench(repeat, trace);
   return 0;
 }

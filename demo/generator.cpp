@@ -71,8 +71,16 @@ std::vector<TableCount> fill(const std::string& path, const Options& options) {
   detail::execute(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY; "
                       "PRAGMA cache_size=-65536; BEGIN");
   detail::execute(db, kSchemaSql.substr(0, split));
-  const detail::World world = detail::writeMasterData(db, options.seed);
+  const detail::World world = detail::writeMasterData(db, options.seed, options.goods ? options.goods : kStandardGoods,
+                                                      options.shops ? options.shops : kStandardShops);
   detail::writeDocuments(db, world, options.scale, options.seed);
+  // An order line answers one line of a request or of a purchase: a request or purchase line is
+  // never referred to by two order lines of the same goods.
+  detail::execute(db,
+                  "UPDATE OrderGoods SET ApplyID = NULL WHERE ApplyID IS NOT NULL AND rowid NOT IN "
+                  "(SELECT MIN(rowid) FROM OrderGoods WHERE ApplyID IS NOT NULL GROUP BY ApplyID, Goods_No); "
+                  "UPDATE OrderGoods SET Purchase_ID = NULL WHERE Purchase_ID IS NOT NULL AND rowid NOT IN "
+                  "(SELECT MIN(rowid) FROM OrderGoods WHERE Purchase_ID IS NOT NULL GROUP BY Purchase_ID, Goods_No)");
   detail::execute(db, kSchemaSql.substr(split));
   detail::execute(db, "COMMIT; ANALYZE");
   return countRows(db);
@@ -82,6 +90,14 @@ std::vector<TableCount> fill(const std::string& path, const Options& options) {
 
 std::vector<TableCount> generate(const std::string& path, const Options& options) {
   if (options.scale < 1) throw std::runtime_error("demo database: scale must be at least 1");
+  auto checkCount = [](int count, int standard, int most, const char* what) {
+    if (count != 0 && (count < standard || count > most)) {
+      throw std::runtime_error(std::string("demo database: ") + what + " must be 0 (standard) or from " +
+                               std::to_string(standard) + " to " + std::to_string(most));
+    }
+  };
+  checkCount(options.goods, kStandardGoods, kMaxGoods, "goods");
+  checkCount(options.shops, kStandardShops, kMaxShops, "shops");
   std::error_code ec;
   if (path.empty()) throw std::runtime_error("demo database: no file name given");
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {

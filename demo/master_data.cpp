@@ -1,6 +1,8 @@
 // Master data of the demo back office: users and their rights, options, dictionaries, shops,
 // warehouses, suppliers, companies, goods with their colours, lengths and sizes, and the
-// per-shop prices. Small and fixed: only the documents grow with the scale.
+// per-shop prices. The standard set is small and fixed. Larger goods and shop counts add rows
+// made the same way after it, drawing on random streams of their own, so that the standard rows,
+// and everything drawn after them, stay exactly as they are.
 
 #include <sqlite3.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/generator.h"
 #include "demo/random.h"
 #include "demo/table_writer.h"
 #include "demo/world.h"
@@ -45,6 +48,9 @@ constexpr const char* kMathods[] = {"自营", "专柜", "批发", "加盟", "加
 // Places inside a city; combined with the city and the mode they give names of many byte widths.
 constexpr const char* kPlaces[] = {"", "中山路", "万达广场", "银泰百货时尚馆", "火车站", "大悦城",
                                    "人民广场", "新世界百货女装区", "步行街", "国贸"};
+// Parts of a city that tell apart the added shops of one city, mode and place.
+constexpr const char* kDistricts[] = {"东城", "西城", "南湖", "北苑", "新区", "高新", "老城", "滨江",
+                                      "城东", "城西", "开发区", "大学城", "江北", "河西"};
 constexpr const char* kGroups[] = {"A类", "B类", "C类", "重点客户"};
 constexpr const char* kSorts[] = {"旗舰店", "标准店", "社区店", "商场店"};
 constexpr const char* kFictitiousPersons[] = {"总公司", "华东分公司", "华南分公司", "北方分公司"};
@@ -91,6 +97,8 @@ constexpr ColorRow kColors[] = {
 // Goods-specific names of a colour ("the black of this coat is called 曜石黑").
 constexpr const char* kColorPrefixes[] = {"经典", "曜石", "雾霾", "复古", "珍珠", "星空"};
 
+// Style words in the names of the added goods.
+constexpr const char* kStyles[] = {"经典", "轻薄", "加厚", "印花", "条纹", "撞色", "复古", "休闲", "商务", "简约"};
 constexpr const char* kBrands[] = {"雅韵", "北辰", "URBANFOX", "简朴", "童趣"};
 constexpr const char* kYears[] = {"2025", "2026"};
 constexpr const char* kSeasons[] = {"春", "夏", "秋", "冬"};
@@ -389,11 +397,12 @@ void writeCompaniesWarehousesSuppliers(sqlite3* db, World& w, Rng& rng) {
   }
 }
 
-void writeShops(sqlite3* db, World& w, Rng& rng) {
+// The standard shops draw on `standard`, the added ones (from index kStandardShops on) on `added`.
+void writeShops(sqlite3* db, World& w, Rng& standard, Rng& added, int shopCount) {
   TableWriter t(db, "Customer"), addresses(db, "CustomerAddress");
   int direct = 0, wholesale = 0, franchise = 0, agent = 0;
-  const int shopCount = 64;
   for (int i = 0; i < shopCount; ++i) {
+    Rng& rng = i < kStandardShops ? standard : added;
     const auto& city = kCities[i % std::size(kCities)];
     const std::string mathod = kMathods[(i * 7 + i / 6) % std::size(kMathods)];
     Shop s;
@@ -409,11 +418,14 @@ void writeShops(sqlite3* db, World& w, Rng& rng) {
     }
     else s.code = std::string("JM") + city.abbr + fmt("%04lld", ++franchise);
     const char* place = kPlaces[(i * 3) % std::size(kPlaces)];
-    if (mathod == "自营") s.name = std::string(city.city) + place + "店";
-    else if (mathod == "专柜") s.name = std::string(city.city) + place + "专柜";
-    else if (mathod == "批发") s.name = std::string(city.city) + "批发部";
-    else if (mathod == "代理") s.name = std::string(city.province) + "区域代理";
-    else s.name = std::string(city.city) + place + "加盟店";
+    // The standard shops are named by city and place; the added ones by city, district and place.
+    const std::string town = std::string(city.city) +
+                             (i < kStandardShops ? "" : kDistricts[(i / std::size(kCities)) % std::size(kDistricts)]);
+    if (mathod == "自营") s.name = town + place + "店";
+    else if (mathod == "专柜") s.name = town + place + "专柜";
+    else if (mathod == "批发") s.name = town + "批发部";
+    else if (mathod == "代理") s.name = (i < kStandardShops ? std::string(city.province) : town) + "区域代理";
+    else s.name = town + place + "加盟店";
     if (i == 7) s.name = "O'Neil 专柜";  // an apostrophe in a shop name
     s.company = kCompanies[(city.region == std::string("华南")) ? 2 : (i % 4 == 3 ? 3 : i % 2)].code;
     s.warehouse = kWarehouses[i % std::size(kWarehouses)].code;
@@ -426,7 +438,7 @@ void writeShops(sqlite3* db, World& w, Rng& rng) {
     t.set("Province", city.province);
     t.set("City", city.city);
     t.set("Country", "中国");
-    t.set("Address", std::string(city.city) + place + std::to_string(rng.between(1, 500)) + "号");
+    t.set("Address", town + place + std::to_string(rng.between(1, 500)) + "号");
     t.set("Company_ID", s.company);
     t.set("Warehouse_No", s.warehouse);
     t.set("Group", kGroups[i % std::size(kGroups)]);
@@ -459,7 +471,7 @@ void writeShops(sqlite3* db, World& w, Rng& rng) {
     for (int a = 1; a <= 1 + (i % 3 == 0); ++a) {
       addresses.set("Customer_ID", s.code);
       addresses.set("AddressID", fmt("%02lld", a));
-      addresses.set("Address", std::string(city.province) + city.city + place + std::to_string(a * 10 + i) + "号收货处");
+      addresses.set("Address", std::string(city.province) + town + place + std::to_string(a * 10 + i) + "号收货处");
       addresses.insert();
     }
     if (mathod == "自营" || mathod == "专柜") w.directShops.push_back(i);
@@ -471,6 +483,7 @@ void writeShops(sqlite3* db, World& w, Rng& rng) {
   TableWriter sec(db, "SecCustomer");
   int n = 0;
   for (int i = 0; i < shopCount; ++i) {
+    Rng& rng = i < kStandardShops ? standard : added;
     const auto& s = w.shops[i];
     if (s.mathod != "代理" && s.mathod != "加盟") continue;
     for (int k = 0; k < 2; ++k) {
@@ -494,19 +507,21 @@ void writeShops(sqlite3* db, World& w, Rng& rng) {
   }
 }
 
-void writeGoods(sqlite3* db, World& w, Rng& rng) {
+// The standard goods draw on `standard`, the added ones (from index kStandardGoods on) on `added`.
+void writeGoods(sqlite3* db, World& w, Rng& standard, Rng& added, int goodsCount) {
   TableWriter goods(db, "Goods"), colors(db, "GoodsColor"), goodsColors(db, "DictGoodsColor"), lengths(db, "GoodsLong"),
       plan(db, "Plan"), barcodes(db, "BarCode"), made(db, "GoodsMadeDescription");
-  const int goodsCount = 240;
   long long barcode = 0;
   for (int i = 0; i < goodsCount; ++i) {
+    Rng& rng = i < kStandardGoods ? standard : added;
     const auto& cat = kCategories[i % std::size(kCategories)];
     const char* year = kYears[(i / 10) % 2];
     const char* season = kSeasons[(i / 20) % 4];
     GoodsItem g;
-    // Goods_No up to 15 characters: most like 25S-TX-0001, every tenth with a variant suffix.
+    // Goods_No up to 15 characters: most like 25S-TX-0001, every tenth with a variant suffix
+    // while the number leaves room for it.
     const std::string base = std::string(year + 2) + "SSAW"[(i / 20) % 4] + "-" + cat.code + "-" + fmt("%04lld", i + 1);
-    g.code = i % 10 == 9 ? base + "-" + fmt("%02lld", i % 7 + 1) : base;
+    g.code = i % 10 == 9 && base.size() + 3 <= 15 ? base + "-" + fmt("%02lld", i % 7 + 1) : base;
     g.sizeClass = cat.sizeClass;
     g.brand = kBrands[(i / 3) % std::size(kBrands)];
     g.category = cat.name;
@@ -522,7 +537,8 @@ void writeGoods(sqlite3* db, World& w, Rng& rng) {
     if (cat.sizeClass == 1) g.lengths.push_back("加长");
 
     goods.set("Goods_No", g.code);
-    goods.set("Goods_Name", std::string(g.brand) + (i % 4 == 0 ? "新款" : "") + kPatterns[i % 4] + cat.name);
+    const char* style = i < kStandardGoods ? "" : kStyles[(i / 60) % std::size(kStyles)];
+    goods.set("Goods_Name", std::string(g.brand) + (i % 4 == 0 ? "新款" : "") + style + kPatterns[i % 4] + cat.name);
     goods.set("Brand", g.brand);
     goods.set("Category", cat.name);
     goods.set("Year", year);
@@ -619,37 +635,68 @@ void writeGoods(sqlite3* db, World& w, Rng& rng) {
   }
 }
 
-void writePricesAndLocations(sqlite3* db, World& w, Rng& rng) {
+// Prices and stock places. Between the standard shops, agents and goods any pair may have a row;
+// an added shop, agent or goods item gets a few, so the tables grow with the counts and not with
+// their product. The pairs of the three parts never meet, which keeps every key unique.
+void writePricesAndLocations(sqlite3* db, World& w, Rng& standard, Rng& added) {
   TableWriter price(db, "Price"), secPrice(db, "SecPrice"), location(db, "Location");
-  for (std::size_t s = 0; s < w.shops.size(); s += 2) {
-    for (const auto& g : w.goods) {
-      if (!rng.percent(35)) continue;
-      price.set("Customer_ID", w.shops[s].code);
-      price.set("Goods_No", g.code);
-      price.set("UnitPrice", g.unitPrice);
-      price.set("BalancePrice", g.unitPrice * (w.shops[s].franchise ? 0.6 : 0.85));
-      price.set("FuturesPrice", g.unitPrice * 0.5);
-      price.set("ModifyDate", formatMoment(moment(2025, 1, 1) + rng.between(0, 300) * kDay));
-      price.insert();
+  const std::size_t shops = std::min<std::size_t>(w.shops.size(), kStandardShops);
+  const std::size_t goods = std::min<std::size_t>(w.goods.size(), kStandardGoods);
+  const std::size_t agents = static_cast<std::size_t>(
+      std::count_if(w.agents.begin(), w.agents.end(), [](const SecondLevelAgent& a) { return a.shop < kStandardShops; }));
+
+  auto writePrice = [&](Rng& rng, const Shop& shop, const GoodsItem& g) {
+    price.set("Customer_ID", shop.code);
+    price.set("Goods_No", g.code);
+    price.set("UnitPrice", g.unitPrice);
+    price.set("BalancePrice", g.unitPrice * (shop.franchise ? 0.6 : 0.85));
+    price.set("FuturesPrice", g.unitPrice * 0.5);
+    price.set("ModifyDate", formatMoment(moment(2025, 1, 1) + rng.between(0, 300) * kDay));
+    price.insert();
+  };
+  auto writeSecPrice = [&](Rng& rng, const SecondLevelAgent& a, const GoodsItem& g) {
+    secPrice.set("SecCustomer_ID", a.code);
+    secPrice.set("Goods_No", g.code);
+    secPrice.set("BalancePrice", g.unitPrice * 0.7);
+    secPrice.set("ModifyDate", formatMoment(moment(2025, 2, 1) + rng.between(0, 300) * kDay + rng.between(0, 86399)));
+    secPrice.insert();
+  };
+  auto writeLocation = [&](Rng& rng, const std::string& warehouse, const GoodsItem& g) {
+    location.set("Warehouse_No", warehouse);
+    location.set("Goods_No", g.code);
+    location.set("Location", rng.pick(w.locations) + fmt("-%02lld", rng.between(1, 20)));
+    location.insert();
+  };
+
+  for (std::size_t s = 0; s < shops; s += 2) {
+    for (std::size_t g = 0; g < goods; ++g) {
+      if (standard.percent(35)) writePrice(standard, w.shops[s], w.goods[g]);
     }
   }
-  for (const auto& a : w.agents) {
-    for (const auto& g : w.goods) {
-      if (!rng.percent(20)) continue;
-      secPrice.set("SecCustomer_ID", a.code);
-      secPrice.set("Goods_No", g.code);
-      secPrice.set("BalancePrice", g.unitPrice * 0.7);
-      secPrice.set("ModifyDate", formatMoment(moment(2025, 2, 1) + rng.between(0, 300) * kDay + rng.between(0, 86399)));
-      secPrice.insert();
+  for (std::size_t a = 0; a < agents; ++a) {
+    for (std::size_t g = 0; g < goods; ++g) {
+      if (standard.percent(20)) writeSecPrice(standard, w.agents[a], w.goods[g]);
     }
   }
   for (const auto& h : w.warehouses) {
-    for (const auto& g : w.goods) {
-      if (!rng.percent(50)) continue;
-      location.set("Warehouse_No", h);
-      location.set("Goods_No", g.code);
-      location.set("Location", rng.pick(w.locations) + fmt("-%02lld", rng.between(1, 20)));
-      location.insert();
+    for (std::size_t g = 0; g < goods; ++g) {
+      if (standard.percent(50)) writeLocation(standard, h, w.goods[g]);
+    }
+  }
+
+  // Every second added shop has prices for three standard goods, every added agent for two; an
+  // added goods item has prices at two shops and one agent, and a place in about half the warehouses.
+  for (std::size_t s = shops; s < w.shops.size(); s += 2) {
+    for (std::size_t k = 0; k < 3; ++k) writePrice(added, w.shops[s], w.goods[(s * 7 + k * goods / 3) % goods]);
+  }
+  for (std::size_t a = agents; a < w.agents.size(); ++a) {
+    for (std::size_t k = 0; k < 2; ++k) writeSecPrice(added, w.agents[a], w.goods[(a * 3 + k * goods / 2) % goods]);
+  }
+  for (std::size_t g = goods; g < w.goods.size(); ++g) {
+    for (std::size_t k = 0; k < 2; ++k) writePrice(added, w.shops[(g * 5 + k * shops / 2) % w.shops.size()], w.goods[g]);
+    writeSecPrice(added, w.agents[(g * 7) % w.agents.size()], w.goods[g]);
+    for (const auto& h : w.warehouses) {
+      if (added.percent(50)) writeLocation(added, h, w.goods[g]);
     }
   }
 }
@@ -780,15 +827,16 @@ std::string formatMoment(Moment t) {
   return buffer;
 }
 
-World writeMasterData(sqlite3* db, std::uint64_t seed) {
+World writeMasterData(sqlite3* db, std::uint64_t seed, int goodsCount, int shopCount) {
   World w;
   Rng rng(seed, "master data");
+  Rng addedShops(seed, "added shops"), addedGoods(seed, "added goods"), addedPrices(seed, "added prices");
   writeDictionaries(db, w);
   writeCompaniesWarehousesSuppliers(db, w, rng);
-  writeShops(db, w, rng);
+  writeShops(db, w, rng, addedShops, shopCount);
   writeUsersAndRights(db, w);
-  writeGoods(db, w, rng);
-  writePricesAndLocations(db, w, rng);
+  writeGoods(db, w, rng, addedGoods, goodsCount);
+  writePricesAndLocations(db, w, rng, addedPrices);
   writePeople(db, w, rng);
   return w;
 }

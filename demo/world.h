@@ -63,7 +63,8 @@ struct World {
   std::vector<std::string> locations;
 };
 
-// Writes the users, rights, options, dictionaries and master tables, and returns them.
-World writeMasterData(sqlite3* db, std::uint64_t seed);
+// Writes the users, rights, options, dictionaries and master tables with `goodsCount` goods and
+// `shopCount` shops (at least the standard counts), and returns them.
+World writeMasterData(sqlite3* db, std::uint64_t seed, int goodsCount, int shopCount);
 
 }  // namespace demo::detail

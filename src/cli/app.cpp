@@ -7,12 +7,10 @@
 #include "cli/commands.h"
 #include "component/errors.h"
 #include "component/query_state.h"
+#include "demo/generator.h"
 #include "platform/db/error.h"
 
 namespace cli {
-
-// In demo_command.cpp: velquist demo-db with the goods and shop counts of the flags below.
-int runDemoDbWithVolumes(const DemoOptions& options, int goods, int shops, std::ostream& out, std::ostream& err);
 
 int run(int argc, char** argv) { return run(argc, argv, std::cout, std::cerr); }
 
@@ -34,17 +32,28 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   demoCmd->add_option("--scale", demo.scale, "Document volume factor (20 gives over a million order detail rows)")
       ->check(CLI::Range(1, 1000));
   demoCmd->add_option("--seed", demo.seed, "Seed of the generator (same seed, same database)");
-  int demoGoods = 0, demoShops = 0;
+  // 0 keeps the standard master data; any other count adds rows to it, up to what the codes hold.
+  auto masterCount = [](int standard, int most) {
+    const std::string range = "0 or " + std::to_string(standard) + " to " + std::to_string(most);
+    return CLI::Validator(
+        [=](std::string& value) -> std::string {
+          int n = -1;
+          if (!CLI::detail::lexical_cast(value, n) || (n != 0 && (n < standard || n > most)))
+            return "Value " + value + " is not " + range;
+          return {};
+        },
+        range);
+  };
   demoCmd
-      ->add_option("--goods", demoGoods,
-                   "Rows of Goods: 0 for the standard 240, or 240 to 1000000 (the standard goods and as many more, "
-                   "with colours, lengths, bar codes and prices)")
-      ->check(CLI::Number & (CLI::Range(0, 0) | CLI::Range(240, 1000000)));
+      ->add_option("--goods", demo.goods,
+                   "Rows of Goods: 0 keeps the standard " + std::to_string(demo::kStandardGoods) +
+                       "; more adds goods of every size class, with colours, lengths, bar codes and prices")
+      ->check(masterCount(demo::kStandardGoods, demo::kMaxGoods));
   demoCmd
-      ->add_option("--shops", demoShops,
-                   "Rows of Customer: 0 for the standard 64, or 64 to 1000000 (the standard shops and as many more, in "
-                   "every operating mode)")
-      ->check(CLI::Number & (CLI::Range(0, 0) | CLI::Range(64, 1000000)));
+      ->add_option("--shops", demo.shops,
+                   "Rows of Customer: 0 keeps the standard " + std::to_string(demo::kStandardShops) +
+                       "; more adds shops in every operating mode, with addresses and second-level agents")
+      ->check(masterCount(demo::kStandardShops, demo::kMaxShops));
 
   ComponentOptions info;
   auto* infoCmd = app.add_subcommand("info", "Open the component on a report type and print what it computes");
@@ -113,7 +122,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   vq::resetState();
   try {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
-    if (demoCmd->parsed()) return runDemoDbWithVolumes(demo, demoGoods, demoShops, out, err);
+    if (demoCmd->parsed()) return runDemoDb(demo, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
     if (guiCmd->parsed()) {

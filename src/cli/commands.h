@@ -24,6 +24,8 @@ struct DemoOptions {
   std::string file;
   int scale = 1;
   std::uint64_t seed = 20260101;
+  int goods = 0;  // 0: the standard master data
+  int shops = 0;
 };
 // velquist demo-db: writes the demo host database and prints its row counts per table.
 int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);

@@ -428,31 +428,85 @@ TEST_F(DemoDatabase, DeclaresTheTypesTheBackendTranslatesBy) {
   EXPECT_EQ(db.rows("SELECT Customer_ID FROM Customer WHERE Customer_ID = 'sh0003 '"), std::vector<std::string>{"SH0003"});
 }
 
-TEST_F(DemoDatabase, JoinKeysAreUniqueSoJoinsNeverMultiplyQuantities) {
-  struct Key {
-    const char* table;
-    const char* columns;
-  };
-  const Key keys[] = {
-      {"DictGoodsColor", "Goods_No, ColorID"}, {"Plan", "Goods_No"},
-      {"Price", "Customer_ID, Goods_No"},      {"SecPrice", "SecCustomer_ID, Goods_No"},
-      {"CustomerAddress", "Customer_ID, AddressID"}, {"DictCurrency", "Currency"},
-      {"DictColor", "ColorID"},                {"DictSize", "Size_Class, FieldName"},
-      {"Location", "Warehouse_No, Goods_No"},  {"GoodsColor", "Goods_No, ColorID"},
-      {"Customer", "Customer_ID"},             {"WareHouse", "Warehouse_No"},
-      {"Supply", "Supply_No"},                 {"Company", "Company_ID"},
-      {"Goods", "Goods_No"},                   {"SecCustomer", "SecCustomer_ID"},
-      {"Orders", "OrderID"},                   {"OrderGoods", "OrderGoodsID"},
-      {"vGetPrice", "Customer_ID, Goods_No"},  {"VGoodsSize", "Goods_No, FieldName"},
-  };
-  Database db(path());
-  for (const auto& k : keys) {
-    // Grouping uses the columns' collation, so codes differing only by case or trailing blanks count as one.
+struct JoinKey {
+  const char* table;
+  const char* columns;
+};
+
+constexpr JoinKey kJoinKeys[] = {
+    {"DictGoodsColor", "Goods_No, ColorID"}, {"Plan", "Goods_No"},
+    {"Price", "Customer_ID, Goods_No"},      {"SecPrice", "SecCustomer_ID, Goods_No"},
+    {"CustomerAddress", "Customer_ID, AddressID"}, {"DictCurrency", "Currency"},
+    {"DictColor", "ColorID"},                {"DictSize", "Size_Class, FieldName"},
+    {"Location", "Warehouse_No, Goods_No"},  {"GoodsColor", "Goods_No, ColorID"},
+    {"Customer", "Customer_ID"},             {"WareHouse", "Warehouse_No"},
+    {"Supply", "Supply_No"},                 {"Company", "Company_ID"},
+    {"Goods", "Goods_No"},                   {"SecCustomer", "SecCustomer_ID"},
+    {"Orders", "OrderID"},                   {"OrderGoods", "OrderGoodsID"},
+    {"vGetPrice", "Customer_ID, Goods_No"},  {"VGoodsSize", "Goods_No, FieldName"},
+};
+
+// Grouping uses the columns' collation, so codes differing only by case or trailing blanks count as one.
+void expectUniqueJoinKeys(const Database& db) {
+  for (const auto& k : kJoinKeys) {
     EXPECT_EQ(db.number(std::string("SELECT COUNT(*) FROM (SELECT 1 FROM [") + k.table + "] GROUP BY " + k.columns +
                         " HAVING COUNT(*) > 1)"),
               0)
         << k.table << " (" << k.columns << ")";
   }
+}
+
+TEST_F(DemoDatabase, JoinKeysAreUniqueSoJoinsNeverMultiplyQuantities) { expectUniqueJoinKeys(Database(path())); }
+
+// More goods and shops than the standard set: exactly the counts asked for, the standard rows
+// first and unchanged, the added ones in every mode and size class and as consistent as the rest.
+TEST(DemoGenerate, AddsGoodsAndShopsToTheStandardMasterData) {
+  const fs::path p = freshPath("demo_volume.db");
+  demo::Options options;
+  options.goods = 500;
+  options.shops = 100;
+  demo::generate(p.string(), options);
+  Database db(p);
+  Database standard(testing_support::demoDatabase());
+
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM Goods"), 500);
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM Customer"), 100);
+  EXPECT_EQ(db.rows("SELECT Goods_No, Goods_Name, UnitPrice FROM Goods ORDER BY rowid LIMIT 240"),
+            standard.rows("SELECT Goods_No, Goods_Name, UnitPrice FROM Goods ORDER BY rowid"));
+  EXPECT_EQ(db.rows("SELECT Customer_ID, Customer_Na, Mathod, Credit FROM Customer ORDER BY rowid LIMIT 64"),
+            standard.rows("SELECT Customer_ID, Customer_Na, Mathod, Credit FROM Customer ORDER BY rowid"));
+  expectUniqueJoinKeys(db);
+
+  const std::string addedShops = "(SELECT * FROM Customer ORDER BY rowid LIMIT -1 OFFSET 64)";
+  const std::string addedGoods = "(SELECT * FROM Goods ORDER BY rowid LIMIT -1 OFFSET 240)";
+  EXPECT_EQ(db.number("SELECT COUNT(DISTINCT Mathod) FROM " + addedShops), 6);
+  EXPECT_EQ(db.number("SELECT COUNT(DISTINCT Size_Class) FROM " + addedGoods), 4);
+  // Every added goods item has two to four colours, bar codes for exactly its colours, lengths and
+  // sizes, and a size class the dictionary knows.
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM " + addedGoods + " G WHERE (SELECT COUNT(*) FROM GoodsColor C "
+                      "WHERE C.Goods_No = G.Goods_No) NOT BETWEEN 2 AND 4"),
+            0);
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM " + addedGoods + " G WHERE (SELECT COUNT(*) FROM BarCode B "
+                      "WHERE B.Goods_No = G.Goods_No) <> (SELECT COUNT(*) FROM GoodsColor C WHERE C.Goods_No = G.Goods_No) "
+                      "* (SELECT COUNT(*) FROM GoodsLong L WHERE L.Goods_No = G.Goods_No) "
+                      "* (SELECT COUNT(*) FROM DictSize D WHERE D.Size_Class = G.Size_Class)"),
+            0);
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM BarCode B LEFT JOIN GoodsColor C ON C.Goods_No = B.Goods_No AND "
+                      "C.ColorID = B.ColorID WHERE C.Goods_No IS NULL"),
+            0);
+  // Added shops have their warehouse and company, and agents hang under 代理 and 加盟 shops only.
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM " + addedShops + " C LEFT JOIN WareHouse W ON W.Warehouse_No = "
+                      "C.Warehouse_No LEFT JOIN Company M ON M.Company_ID = C.Company_ID "
+                      "WHERE W.Warehouse_No IS NULL OR M.Company_ID IS NULL"),
+            0);
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM SecCustomer S JOIN Customer C ON C.Customer_ID = S.Customer_ID "
+                      "WHERE C.Mathod NOT IN ('代理', '加盟')"),
+            0);
+  EXPECT_GT(db.number("SELECT COUNT(*) FROM SecCustomer S JOIN " + addedShops + " C ON C.Customer_ID = S.Customer_ID"), 0);
+  // The documents refer to added goods and shops as well.
+  EXPECT_GT(db.number("SELECT COUNT(*) FROM OrderGoods O JOIN " + addedGoods + " G ON G.Goods_No = O.Goods_No"), 0);
+  EXPECT_GT(db.number("SELECT COUNT(*) FROM Orders O JOIN " + addedShops + " C ON C.Customer_ID = O.Customer_ID"), 0);
+  fs::remove(p);
 }
 
 TEST_F(DemoDatabase, UsersHaveTheirRights) {
@@ -640,6 +694,10 @@ TEST(DemoGenerate, RefusesAnExistingFileAndLeavesItAlone) {
 TEST(DemoGenerate, LeavesNoFileBehindWhenItFails) {
   const fs::path p = freshPath("demo_bad_scale.db");
   EXPECT_THROW(demo::generate(p.string(), demo::Options{0, 1}), std::runtime_error);
+  EXPECT_FALSE(fs::exists(p));
+  // Fewer goods or shops than the standard set would lose rows the reports' rules rely on.
+  EXPECT_THROW(demo::generate(p.string(), demo::Options{1, 1, 100, 0}), std::runtime_error);
+  EXPECT_THROW(demo::generate(p.string(), demo::Options{1, 1, 0, 10}), std::runtime_error);
   EXPECT_FALSE(fs::exists(p));
   const fs::path unreachable = freshPath("no_such_dir") / "demo.db";
   EXPECT_THROW(demo::generate(unreachable.string(), demo::Options{}), std::runtime_error);
