@@ -96,6 +96,47 @@ const Case kCases[] = {
     {440, "数量",
      "FROM DealeReturnDetail d JOIN DealeReturnGoods g ON g.DealeReturnGoodsID=d.DealeReturnGoodsID JOIN DealeReturn h ON "
      "h.DealeReturnID=g.DealeReturnID WHERE h.Type=2"},
+    {5, "数量", "FROM CartonDetail d JOIN CartonGoods g ON g.CartonGoodsID=d.CartonGoodsID JOIN Carton h ON h.CartonID=g.CartonID"},
+    {8, "总计",
+     "FROM ApplyOutDetail d JOIN ApplyOutGoods g ON g.ApplyOutGoodsID=d.ApplyOutGoodsID JOIN ApplyOut h ON h.ApplyOutID=g.ApplyOutID"},
+    {9, "数量",
+     "FROM SortingDetail d JOIN SortingGoods g ON g.SortingGoodsID=d.SortingGoodsID JOIN Sorting h ON h.SortingID=g.SortingID"},
+    {10, "数量",
+     "FROM DeliveryDetail d JOIN DeliveryGoods g ON g.DeliveryGoodsID=d.DeliveryGoodsID JOIN Delivery h ON h.DeliveryID=g.DeliveryID "
+     "WHERE h.Type IN (1, 2)"},
+    {11, "数量",
+     "FROM DeliveryDetail d JOIN DeliveryGoods g ON g.DeliveryGoodsID=d.DeliveryGoodsID JOIN Delivery h ON h.DeliveryID=g.DeliveryID "
+     "WHERE h.Type IN (1, 2)"},
+    {12, "数量",
+     "FROM DeliveryDetail d JOIN DeliveryGoods g ON g.DeliveryGoodsID=d.DeliveryGoodsID JOIN Delivery h ON h.DeliveryID=g.DeliveryID "
+     "WHERE h.Type=3"},
+    {13, "数量",
+     "FROM PuReceiptDetail d JOIN PuReceiptGoods g ON g.PuReceiptGoodsID=d.PuReceiptGoodsID JOIN PuReceipt h ON "
+     "h.PuReceiptID=g.PuReceiptID WHERE h.Type=2"},
+    {20, "数量",
+     "FROM BalanceDetail d JOIN BalanceGoods g ON g.BalanceGoodsID=d.BalanceGoodsID JOIN Balance h ON h.BalanceID=g.BalanceID "
+     "WHERE h.Type=1"},
+    {37, "数量", "FROM HStockDetail d JOIN HStock h ON h.StockCode=d.StockCode"},
+    {38, "盘点数量",
+     "FROM PdStockDetail d JOIN PdStockGoods g ON g.PdStockGoodsID=d.PdStockGoodsID JOIN PdStock h ON h.PdStockID=g.PdStockID "
+     "WHERE h.Type=1"},
+    {43, "数量",
+     "FROM SecDeliveryDetail d JOIN SecDeliveryGoods g ON g.SecDeliveryGoodsID=d.SecDeliveryGoodsID JOIN SecDelivery h ON "
+     "h.SecDeliveryID=g.SecDeliveryID WHERE h.Type=1"},
+    {44, "数量",
+     "FROM SecDeliveryDetail d JOIN SecDeliveryGoods g ON g.SecDeliveryGoodsID=d.SecDeliveryGoodsID JOIN SecDelivery h ON "
+     "h.SecDeliveryID=g.SecDeliveryID WHERE h.Type=2"},
+    {52, "数量", "FROM BoxDetail d JOIN Boxes h ON h.BoxNo=d.BoxNo"},
+    {53, "数量", "FROM PBoxDetail d JOIN PBoxes h ON h.BoxNo=d.BoxNo"},
+    {54, "数量", "FROM PBoxDetail d JOIN PStockIn_D i ON i.BoxNo=d.BoxNo JOIN PStockIn h ON h.StockIn_ID=i.StockIn_ID"},
+    {55, "数量", "FROM PBoxDetail d JOIN PStockOut_D o ON o.BoxNo=d.BoxNo JOIN PStockOut h ON h.StockOut_ID=o.StockOut_ID"},
+    {60, "数量", "FROM BoxDetail d JOIN Boxes h ON h.BoxNo=d.BoxNo"},
+    {90, "总计",
+     "FROM WareLoadOutCartonDetail d JOIN WareLoadOutCartonGoods g ON g.WareLoadOutCartonGoodsID=d.WareLoadOutCartonGoodsID JOIN "
+     "WareLoadOutCarton h ON h.WareLoadOutCartonID=g.WareLoadOutCartonID"},
+    {120, "数量",
+     "FROM TempSortingDetail d JOIN TempSortingGoods g ON g.SortingGoodsID=d.SortingGoodsID JOIN TempSorting h ON "
+     "h.SortingID=g.SortingID"},
 };
 
 class ReportTotals : public ::testing::Test {
