@@ -1,13 +1,16 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|dialog] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query.
+// report: the same order report as a clerk runs it, from "确定" to the last row fetched.
 // dialog: loading the order-report query dialog on var/bench-dialog.db (100,000 goods, 5,000
 //         shops) against running its pick-list statements alone; --trace also lists the
 //         statements the load runs, slowest first.
+// preview: a million-row preview, from the result to the first painted frame, against fetching
+//         the same rows alone.
 // The databases are made by the demo generator when they are missing.
 #include <sqlite3.h>
 
@@ -21,6 +24,10 @@
 #include <vector>
 
 #include "bench/dialog_load.h"
+#include "bench/report_run_bench.h"
+
+// In preview_bench.cpp: a million-row preview against fetching the same rows alone.
+void benchPreview(const std::string& databasePath);
 #include "bench/order_report.h"
 #include "demo/generator.h"
 #include "platform/db/connection.h"
@@ -164,15 +171,17 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|dialog] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview] [--trace]\n");
       return 2;
     }
   }
-  if (!only.empty() && only != "order" && only != "dialog") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order or dialog)\n", only.c_str());
+  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog or preview)\n", only.c_str());
     return 2;
   }
   if (only.empty() || only == "order") orderBench(path, scale, repeat);
+  if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
   if (only.empty() || only == "dialog") dialogBench(repeat, trace);
+  if (only.empty() || only == "preview") benchPreview(path);
   return 0;
 }
