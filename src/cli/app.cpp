@@ -78,9 +78,9 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   addDialogActionFlags(*reportCmd, reportActionArgs, report.dialog.answer);
   reportCmd->add_option("--sizes", report.sizes, "Size columns: on or off (default: as the dialog loads)")
       ->check(CLI::IsMember({"on", "off"}));
-  reportCmd->add_option("--output", report.output, "sql: the final statement; tsv: its rows")
+  reportCmd->add_option("--output", report.output, "sql: the final statement; tsv: its rows; preview: the preview window")
       ->required()
-      ->check(CLI::IsMember({"sql", "tsv"}));
+      ->check(CLI::IsMember({"sql", "tsv", "preview"}));
   reportCmd->add_option("--out", report.out, "Write to this file instead of standard output");
 
   GuiOptions gui;

@@ -55,7 +55,7 @@ int runDialog(const DialogOptions& options, std::ostream& out, std::ostream& err
 struct ReportOptions {
   DialogOptions dialog;
   std::string sizes;   // "on", "off" or empty (as the dialog loaded it)
-  std::string output;  // "sql" or "tsv"
+  std::string output;  // "sql", "tsv" or "preview" (the preview window, modally)
   std::string out;     // file instead of standard output
 };
 // velquist report: loads the dialog, applies the actions, presses "确定" and writes the final
@@ -69,6 +69,9 @@ struct GuiOptions {
   std::string screenshot;  // PNG file: draw instead of showing the window
   int page = -1;           // the page to show first
 };
+// A window can be shown: a display, or a Qt platform chosen explicitly (offscreen included).
+bool hasDisplay();
+
 // velquist gui: the query dialog as a host opens it (showWindow), or its picture.
 int runGui(const GuiOptions& options, std::ostream& out, std::ostream& err);
 

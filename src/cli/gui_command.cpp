@@ -37,6 +37,8 @@ class PreviewScreenshot : public vq::ReportOutput {
   std::string file_;
 };
 
+}  // namespace
+
 bool hasDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform && *platform) return true;
@@ -44,8 +46,6 @@ bool hasDisplay() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (display && *display) || (wayland && *wayland);
 }
-
-}  // namespace
 
 int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
   const bool screenshot = !o.screenshot.empty();

@@ -9,6 +9,8 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "query/report_run.h"
+#include "ui/preview_window.h"
+#include "ui/qt_dialogs.h"
 
 namespace cli {
 namespace {
@@ -38,6 +40,23 @@ class TextOutput : public vq::ReportOutput {
   bool wrote_ = false;
 };
 
+// --output preview: the report in the preview window, modally, as the desktop program shows it.
+int runReportPreview(const ReportOptions& options, std::ostream& err) {
+  if (!hasDisplay()) {
+    err << "velquist: no display to open the preview window on (set DISPLAY)\n";
+    return 1;
+  }
+  ui::ensureApplication();
+  return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
+    if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
+    ui::PreviewOutput output(&form);
+    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    size_t shownBefore = dialogs.shown().size();
+    form.cmdOk_Click();
+    return dialogs.shown().size() == shownBefore;
+  });
+}
+
 }  // namespace
 
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
@@ -48,6 +67,7 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     if (!file) throw std::runtime_error("cannot write " + options.out);
     target = &file;
   }
+  if (options.output == "preview") return runReportPreview(options, err);
   TextOutput output(*target, options.output == "tsv");
   return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;

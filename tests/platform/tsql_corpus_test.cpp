@@ -140,6 +140,12 @@ const Case kCases[] = {
     {"size column shows a blank for a zero sum",
      "SELECT CASE WHEN Ltrim(Rtrim(Convert(varchar(8),SUM(IsNull([orderdetail].S2 ,0)))))='0' THEN ' ' ELSE Convert(varchar(8),SUM(IsNull([orderdetail].S2 ,0))) END As S2  FROM OrderDetail GROUP BY ColorID ORDER BY ColorID",
      "S2\n4\n \n"},
+    {"the text of a number compares as the text the server would cut",
+     "SELECT CASE WHEN Ltrim(Rtrim(Convert(varchar(8),123456789)))='12345678' THEN 'cut' ELSE 'no' END AS a, "
+     "CASE WHEN Ltrim(Rtrim(Convert(varchar(8),0)))='0' THEN 'zero' ELSE 'no' END AS b, "
+     "CASE WHEN Convert(varchar(8),100000000)='0' THEN 'zero' ELSE Convert(varchar(8),100000000) END AS c, "
+     "'[' + Convert(char(4),7) + ']' AS d, Convert(varchar(3),-12) AS e",
+     "a\tb\tc\td\te\ncut\tzero\t10000000\t[7   ]\t-12\n"},
     {"RIGHT, SUBSTRING of a converted date",
      "SELECT RIGHT(CONVERT(CHAR(10), Order_Date, 120), 5) AS md, SUBSTRING(CONVERT(VarChar(10), Order_Date, 120), 1, 4) AS y FROM Orders WHERE OrderID='O3'",
      "md\ty\n01-15\t2008\n"},

@@ -45,9 +45,11 @@ void fitFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool pad) {
   int n = sqlite3_value_int(argv[1]);
   if (type == SQLITE_TEXT) {
     std::string_view s = textOf(argv[0]);
-    // The common case, ASCII text that already has its width, goes back untouched.
-    if ((pad ? s.size() == static_cast<size_t>(n) : s.size() <= static_cast<size_t>(n)) && text::isAscii(s))
-      return sqlite3_result_value(ctx, argv[0]);
+    // The common case, text that already has its width, goes back untouched.
+    if (s.size() <= static_cast<size_t>(n) || !pad) {
+      int width = text::isAscii(s) ? static_cast<int>(s.size()) : text::DisplayWidth(s);
+      if (pad ? width == n : width <= n) return sqlite3_result_value(ctx, argv[0]);
+    }
     return resultText(ctx, text::fitBytes(s, n, pad));
   }
   resultText(ctx, text::fitBytes(displayText(argv[0]), n, pad));

@@ -179,6 +179,11 @@ struct Frag {
   std::string literal;
   std::string name;            // the name a result column of this expression gets (columns)
   size_t offset = 0;
+  // The decimal text of a whole number, cut to `digitsWidth` characters: no blanks, no
+  // letters. `digitsOf` is the number itself, so such a text can be tested as a number.
+  bool digits = false;
+  std::string digitsOf;
+  int digitsWidth = 0;
 };
 
 bool isNumeric(SqlType t) { return t == SqlType::Integer || t == SqlType::Real; }
@@ -706,11 +711,32 @@ Frag Parser::widenDate(const Frag& f) const {
   return w;
 }
 
+namespace {
+
+// A literal that is a whole number's decimal text ("0", "-12").
+bool isNumberText(const Frag& f) {
+  if (!f.stringLiteral || f.literal.empty()) return false;
+  size_t i = f.literal[0] == '-' ? 1 : 0;
+  if (i == f.literal.size() || (f.literal[i] == '0' && f.literal.size() > i + 1)) return false;
+  return f.literal.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+}  // namespace
+
 Frag Parser::compare(Frag a, const std::string& op, Frag b) {
   if (a.type == SqlType::DateTime) b = widenDate(b);
   if (b.type == SqlType::DateTime) a = widenDate(a);
   Frag f;
   f.offset = a.offset;
+  // The text of a number equals a shorter number text exactly when the numbers are equal (the
+  // size columns' test for a zero sum): compare the numbers, no text is made.
+  if (b.digits && !a.digits) std::swap(a, b);
+  if ((op == "=" || op == "<>" || op == "!=") && a.digits && isNumberText(b) &&
+      static_cast<int>(b.literal.size()) < a.digitsWidth) {
+    f.sql = "(" + a.digitsOf + " " + op + " " + b.literal + ")";
+    f.type = SqlType::Integer;
+    return f;
+  }
   std::string left = needsCi(a, b) ? ci(a) : a.sql;
   f.sql = "(" + left + " " + op + " " + b.sql + ")";
   f.type = SqlType::Integer;
@@ -1008,6 +1034,20 @@ Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int s
       f.sql = pad && n > keep ? "(" + cut + " || '" + std::string(n - keep, ' ') + "')" : cut;
       return f;
     }
+    if (v.type == SqlType::Integer) {
+      // A whole number's text is ASCII digits: SQLite's own conversion, cut (and for char(n)
+      // padded) to n characters, is the same as the code-page rule and far cheaper.
+      std::string digits = "CAST(" + v.sql + " AS TEXT)";
+      if (pad) {
+        f.sql = "substr(" + digits + " || '" + std::string(n, ' ') + "', 1, " + std::to_string(n) + ")";
+      } else {
+        f.sql = n >= 20 ? digits : "substr(" + digits + ", 1, " + std::to_string(n) + ")";
+        f.digits = true;
+        f.digitsOf = v.sql;
+        f.digitsWidth = n;
+      }
+      return f;
+    }
     f.sql = std::string(pad ? "tsql_char(" : "tsql_varchar(") + v.sql + ", " + std::to_string(n) + ")";
     f.type = SqlType::Text;
     return f;
@@ -1142,6 +1182,8 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
   for (const Simple& fn : kSimple) {
     if (name != fn.tsql) continue;
     auto a = args(fn.min, fn.max);
+    // The text of a number has no blanks to trim.
+    if ((name == "ltrim" || name == "rtrim") && a[0].digits) return a[0];
     f.sql = std::string(fn.sqlite) + "(";
     for (size_t k = 0; k < a.size(); ++k) f.sql += (k ? ", " : "") + a[k].sql;
     f.sql += ")";
