@@ -205,7 +205,6 @@ std::string valueOf(const vq::Control& c) {
   if (auto* d = dynamic_cast<const vq::DatePicker*>(&c)) return d->value().text();
   if (auto* b = dynamic_cast<const vq::CheckBox*>(&c)) return b->value == 1 ? "1" : "0";
   if (auto* o = dynamic_cast<const vq::OptionButton*>(&c)) return o->value ? "1" : "0";
-  if (auto* u = dynamic_cast<const vq::UpDown*>(&c)) return std::to_string(u->value);
   return "";
 }
 

@@ -2,6 +2,7 @@
 // pickers and their refresh rules, the output page, step navigation and the load sequence.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "cli/dialog_actions.h"
@@ -333,6 +334,16 @@ TEST_F(Dialog, EnterMovesToTheNextControlOfThePage) {
   f.chk_DeliverDate.value = 1;
   f.chk_DeliverDate_Click();
   EXPECT_EQ(f.nextInTabOrder(&f.chk_DeliverDate)->qualifiedName(), "DTDeliver(0)");
+}
+
+TEST_F(Dialog, DumpOfTheWarehouseDialogComparedWhole) {
+  vq::frmSearch& f = open(31);
+  std::ostringstream out;
+  cli::dumpDialog(f, out);
+  std::ifstream golden(std::string(VELQUIST_SOURCE_DIR) + "/tests/golden/dialog_type31_admin.tsv");
+  std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(out.str(), expected);
 }
 
 TEST_F(Dialog, DumpOfTheOrderDialogForClerk) {
