@@ -51,6 +51,7 @@ case "$cmd" in
     if [ "${1:-}" = "--sanitize" ]; then
       configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp" \
         ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
     else
       configure_and_build build -DCMAKE_BUILD_TYPE=Release
