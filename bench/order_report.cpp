@@ -1,6 +1,7 @@
 #include "bench/order_report.h"
 
 #include <vector>
+#include "platform/text/ascii.h"
 
 namespace bench {
 namespace {
@@ -52,11 +53,6 @@ const Field kFields[] = {
     {"SUM((%Q) * IsNull([OrderGoods].[NotTaxPrice],0))", "不含税金额", ""},
 };
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
-
 }  // namespace
 
 OrderReport orderReport(int n) {
@@ -69,7 +65,7 @@ OrderReport orderReport(int n) {
   int column = 0;
   for (const Field& f : kFields) {
     if (std::string(f.caption) == "数量") r.quantityColumn = column;
-    select += replaceAll(f.expression, "%Q", quantity) + " As [" + f.caption + "],";
+    select += text::replaceAll(f.expression, "%Q", quantity) + " As [" + f.caption + "],";
     if (*f.group) group += std::string(group.empty() ? "" : ",") + f.group;
     ++column;
   }

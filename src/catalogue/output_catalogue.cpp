@@ -1,7 +1,5 @@
 #include "catalogue/output_catalogue.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <map>
 
@@ -12,6 +10,7 @@
 #include "component/settings.h"
 #include "component/utilities.h"
 #include "query/size_columns.h"
+#include "platform/text/ascii.h"
 
 namespace vq {
 namespace {
@@ -51,10 +50,6 @@ class DatabaseAnswers : public GateAnswers {
   std::map<std::string, bool> rights_;
   std::map<std::string, std::string> options_;
 };
-
-bool equalsCi(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // The reports whose goods are not document lines: no planned-cost amount, no goods colours.
 bool isPriceLikeReport(int type) {
@@ -176,7 +171,7 @@ void FillFieldList(ListBox& fieldList) {
 
 int FindFieldRow(const OutPutFieldTable& table, const std::string& text) {
   for (size_t i = 0; i < table.size(); ++i)
-    if (equalsCi(table[i].caption, text)) return static_cast<int>(i);
+    if (text::equalsIgnoringCase(table[i].caption, text)) return static_cast<int>(i);
   return -1;
 }
 

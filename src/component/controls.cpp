@@ -7,6 +7,7 @@
 
 #include "component/errors.h"
 #include "platform/text/cp936.h"
+#include "platform/text/ascii.h"
 
 namespace vq {
 
@@ -19,17 +20,6 @@ namespace {
 [[noreturn]] void invalidPropertyValue(const std::string& where) {
   throw ComponentError(380, "无效属性值", std::string(kComponentSource) + "." + where);
 }
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (lowerAscii(text[i]) != lowerAscii(prefix[i])) return false;
-  return true;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -194,7 +184,7 @@ int ListControl::findString(std::string_view prefix, int start) const {
   if (start < 0 || start >= count) start = count - 1;  // the whole list, from the first entry
   for (int step = 1; step <= count; ++step) {
     int i = (start + step) % count;
-    if (startsWithNoCase(entries_[i], prefix)) return i;
+    if (text::startsWithIgnoringCase(entries_[i], prefix)) return i;
   }
   return -1;
 }
@@ -243,7 +233,7 @@ void ListBox::entriesReset() {
 void ComboBox::setText(std::string value) {
   int match = -1;
   for (int i = 0; i < listCount() && match < 0; ++i)
-    if (equalsNoCase(entries_[static_cast<size_t>(i)], value)) match = i;
+    if (text::equalsIgnoringCase(entries_[static_cast<size_t>(i)], value)) match = i;
   if (style == Style::DropDownList) {
     if (match < 0 && !value.empty())
       throw ComponentError(383, "'Text' 属性为只读", std::string(kComponentSource) + "." + qualifiedName() + ".Text");

@@ -4,12 +4,11 @@
 
 #include "component/database_routines.h"
 #include "platform/text/cp936.h"
+#include "platform/text/ascii.h"
 
 namespace vq {
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Byte offset of the first occurrence of `word` at or after `from`, without regard to case;
 // npos when there is none. Folding ASCII bytes only is safe on UTF-8: the bytes of a multi-byte
@@ -18,7 +17,7 @@ size_t findNoCase(std::string_view text, std::string_view word, size_t from) {
   if (word.empty() || word.size() > text.size()) return std::string_view::npos;
   for (size_t p = from; p + word.size() <= text.size(); ++p) {
     size_t i = 0;
-    while (i < word.size() && lowerAscii(text[p + i]) == lowerAscii(word[i])) ++i;
+    while (i < word.size() && text::lowerAscii(text[p + i]) == text::lowerAscii(word[i])) ++i;
     if (i == word.size()) return p;
   }
   return std::string_view::npos;
@@ -33,13 +32,6 @@ std::string_view trimBlanks(std::string_view s) {
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(' ');
   return s.substr(b, e - b + 1);
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -98,7 +90,7 @@ void FillComboFromSql(const std::string& query, ListControl& list, db::Connectio
 int ListIndexOf(const ListControl& list, std::string_view value) {
   std::string_view wanted = trimBlanks(value);
   for (int i = 0; i < list.listCount(); ++i)
-    if (equalsNoCase(trimBlanks(list.list(i)), wanted)) return i;
+    if (text::equalsIgnoringCase(trimBlanks(list.list(i)), wanted)) return i;
   return -1;
 }
 

@@ -4,16 +4,12 @@
 #include "query/selection_tables.h"
 #include "query/size_columns.h"
 #include "search/ctl_list_move.h"
+#include "platform/text/ascii.h"
 
 namespace vq {
 namespace {
 
 std::string user() { return quoted(trimmed(state().UserNo)); }
-
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 }  // namespace
 
@@ -148,11 +144,11 @@ std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSi
   // 1. The placeholder: the size columns, or nothing.
   if (*d.sizeTable && withSizes) {
     std::string sizes = SizeColumnList(d.sizeTable, SizeListMode::Display);
-    sql = replaceAll(sql, "AAAATEST", sizes.empty() ? sizes : sizes.substr(1));
+    sql = text::replaceAll(sql, "AAAATEST", sizes.empty() ? sizes : sizes.substr(1));
   } else if (sql.find("AAAATEST,") != std::string::npos) {
-    sql = replaceAll(sql, "AAAATEST,", "");
+    sql = text::replaceAll(sql, "AAAATEST,", "");
   } else {
-    sql = replaceAll(sql, ",AAAATEST", "");
+    sql = text::replaceAll(sql, ",AAAATEST", "");
   }
   // 2. The From text.
   if (d.fromText) sql += d.fromText(c);

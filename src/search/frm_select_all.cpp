@@ -6,6 +6,7 @@
 #include "component/query_state.h"
 #include "component/utilities.h"
 #include "search/list_box_operate.h"
+#include "platform/text/ascii.h"
 
 namespace vq {
 
@@ -38,21 +39,6 @@ constexpr Attribute kAttributes[] = {
     {"Sort", "Customer", "Sort"},
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string replaceAll(std::string text, std::string_view what, std::string_view with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
-
 std::string withoutBrackets(std::string text) {
   std::erase(text, '[');
   std::erase(text, ']');
@@ -73,7 +59,7 @@ FrmSelectAll::FrmSelectAll() {
 
 void FrmSelectAll::setTableName(const std::string& name) {
   for (const Attribute& a : kAttributes) {
-    if (!equalsNoCase(a.name, name)) continue;
+    if (!text::equalsIgnoringCase(a.name, name)) continue;
     table_ = a.table;
     column_ = a.column;
     return;
@@ -93,7 +79,7 @@ void FrmSelectAll::Form_Load() {
   // Each picked value becomes one literal of the list: the separators turn into "','" after the
   // value's own apostrophes were doubled.
   if (!selectedItem_.empty())
-    query_ += " Where " + column_ + " Not IN ('" + replaceAll(quoted(selectedItem_), ",", "','") + "')";
+    query_ += " Where " + column_ + " Not IN ('" + text::replaceAll(quoted(selectedItem_), ",", "','") + "')";
 
   CloseRecordset(recordset_);
   recordset_ = state().conn().open(query_, db::CursorType::Static);

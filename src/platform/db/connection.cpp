@@ -1,22 +1,17 @@
 #include "platform/db/connection.h"
 
-#include <strings.h>
-
 #include "platform/db/error.h"
 #include "platform/db/sqlite/number_text.h"
+#include "platform/text/ascii.h"
 
 namespace db {
 namespace {
-
-bool sameField(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // Parameter names match with or without their leading '@'.
 bool sameName(std::string_view a, std::string_view b) {
   if (!a.empty() && a[0] == '@') a.remove_prefix(1);
   if (!b.empty() && b[0] == '@') b.remove_prefix(1);
-  return sameField(a, b);
+  return text::equalsIgnoringCase(a, b);
 }
 
 std::int64_t leadingInteger(const std::string& s) {
@@ -69,7 +64,7 @@ std::string Value::toText() const {
 
 int Recordset::fieldIndex(std::string_view name) const {
   for (int i = 0; i < fieldCount(); ++i)
-    if (sameField(fieldName(i), name)) return i;
+    if (text::equalsIgnoringCase(fieldName(i), name)) return i;
   return -1;
 }
 

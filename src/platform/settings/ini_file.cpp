@@ -7,29 +7,11 @@
 #include <vector>
 
 #include "platform/text/cp936.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimBlanks(std::string_view s) {
-  size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // inih knows comment characters and a ':' separator that the profile service does not. Inside
 // section and key names they are handed to it as two-byte sequences led by 0xFF, a byte that
@@ -74,18 +56,18 @@ struct Source {
 };
 
 std::string prepareLine(std::string_view raw, Source& source) {
-  std::string_view line = raw.substr(std::min(raw.find_first_not_of(kBlanks), raw.size()));
+  std::string_view line = raw.substr(std::min(raw.find_first_not_of(" \t"), raw.size()));
   if (line.empty() || line.front() == ';') return {};
   if (line.front() == '[') {
     size_t close = line.find(']');
     if (close == std::string_view::npos) return {};
     std::string header(1, '[');
-    header += escapeName(trimBlanks(line.substr(1, close - 1)));
+    header += escapeName(text::trimBlanksAndTabs(line.substr(1, close - 1)));
     return header + ']';
   }
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) return {};
-  std::string_view name = trimBlanks(line.substr(0, eq));
+  std::string_view name = text::trimBlanksAndTabs(line.substr(0, eq));
   if (name.empty()) return {};
   source.values.emplace_back(line.substr(eq + 1));
   return escapeName(name) + "=" + std::to_string(source.values.size() - 1);
@@ -114,8 +96,8 @@ struct Lookup {
 int onKey(void* user, const char* section, const char* name, const char* value) {
   auto& lookup = *static_cast<Lookup*>(user);
   if (lookup.found) return 1;
-  if (!equalsIgnoringCase(unescapeName(section), lookup.section)) return 1;
-  if (!equalsIgnoringCase(unescapeName(name), lookup.key)) return 1;
+  if (!text::equalsIgnoringCase(unescapeName(section), lookup.section)) return 1;
+  if (!text::equalsIgnoringCase(unescapeName(name), lookup.key)) return 1;
   lookup.found = true;
   lookup.value = lookup.source->values.at(std::stoul(value));
   return 1;
@@ -123,7 +105,7 @@ int onKey(void* user, const char* section, const char* name, const char* value) 
 
 // The value as the profile service returns it: trimmed, and without one pair of enclosing quotes.
 std::string profileValue(std::string_view raw) {
-  std::string_view v = trimBlanks(raw);
+  std::string_view v = text::trimBlanksAndTabs(raw);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return std::string(v);
 }

@@ -7,31 +7,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include "platform/text/ascii.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimBlanks(std::string_view s) {
-  size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
-}
-
-bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && equalsIgnoringCase(s.substr(0, prefix.size()), prefix);
-}
 
 struct RootName {
   std::string_view shortName;
@@ -44,17 +24,17 @@ constexpr RootName kRoots[] = {
 
 // A key path as it is stored and compared: trimmed, without '\' at the end, its root spelled out.
 std::string normalPath(std::string_view path) {
-  path = trimBlanks(path);
+  path = text::trimBlanksAndTabs(path);
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   std::string_view root = path.substr(0, path.find('\\'));
   for (const RootName& r : kRoots)
-    if (equalsIgnoringCase(root, r.shortName)) return std::string(r.longName) + std::string(path.substr(root.size()));
+    if (text::equalsIgnoringCase(root, r.shortName)) return std::string(r.longName) + std::string(path.substr(root.size()));
   return std::string(path);
 }
 
 // `path` is `ancestor` or lies below it (both normal paths).
 bool isAtOrBelow(std::string_view path, std::string_view ancestor) {
-  if (!startsWithIgnoringCase(path, ancestor)) return false;
+  if (!text::startsWithIgnoringCase(path, ancestor)) return false;
   return path.size() == ancestor.size() || path[ancestor.size()] == '\\';
 }
 
@@ -71,10 +51,10 @@ class LineReader {
   bool atEnd() const { return pos_ >= line_.size(); }
   char peek() const { return atEnd() ? '\0' : line_[pos_]; }
   void skipBlanks() {
-    while (!atEnd() && kBlanks.find(line_[pos_]) != std::string_view::npos) ++pos_;
+    while (!atEnd() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
   }
   bool take(std::string_view word) {
-    if (!startsWithIgnoringCase(line_.substr(pos_), word)) return false;
+    if (!text::startsWithIgnoringCase(line_.substr(pos_), word)) return false;
     pos_ += word.size();
     return true;
   }
@@ -120,7 +100,7 @@ std::string quotedText(std::string_view s) {
 
 RegistryFile::Key* RegistryFile::findKey(const std::string& path) {
   for (Key& k : keys_)
-    if (equalsIgnoringCase(k.path, path)) return &k;
+    if (text::equalsIgnoringCase(k.path, path)) return &k;
   return nullptr;
 }
 
@@ -147,7 +127,7 @@ RegistryFile RegistryFile::load(const std::string& path) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string_view line = raw;
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.remove_prefix(3);
-    line = trimBlanks(line);
+    line = text::trimBlanksAndTabs(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     LineReader reader(line, path, number);
 
@@ -184,7 +164,7 @@ std::optional<RegistryFile::Value> RegistryFile::get(const std::string& key, con
   const Key* k = findKey(normalPath(key));
   if (!k) return std::nullopt;
   for (const NamedValue& v : k->values)
-    if (equalsIgnoringCase(v.name, name)) return v.value;
+    if (text::equalsIgnoringCase(v.name, name)) return v.value;
   return std::nullopt;
 }
 
@@ -195,7 +175,7 @@ void RegistryFile::set(const std::string& key, const std::string& name, const Va
     throw std::invalid_argument("registry key, value name and text cannot hold a line break");
   Key& k = addKey(path);
   for (NamedValue& v : k.values) {
-    if (equalsIgnoringCase(v.name, name)) {
+    if (text::equalsIgnoringCase(v.name, name)) {
       v.value = value;
       return;
     }

@@ -2,7 +2,6 @@
 // Server would. Statements go through the translator; the catalogue procedures the component
 // calls (p_DropTable, SP_COLUMNS, p_SetAndGet_Options, GetSizeCount) are answered here.
 #include <sqlite3.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
 #include "platform/db/sqlite/translator.h"
+#include "platform/text/ascii.h"
 
 namespace db {
 namespace {
@@ -21,17 +21,6 @@ using sqlite::ColumnInfo;
 using sqlite::SqlType;
 using sqlite::TableInfo;
 using sqlite::Translation;
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-bool equalsCi(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // A prepared statement that is finalized however its scope ends.
 class Statement {
@@ -73,7 +62,7 @@ class SchemaCache : public sqlite::SchemaLookup {
   }
 
   const TableInfo* table(std::string_view name) override {
-    std::string key = lowerAscii(name);
+    std::string key = text::lowerAscii(name);
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second.get();
     auto info = load(std::string(name));
@@ -107,7 +96,7 @@ class SchemaCache : public sqlite::SchemaLookup {
       const char* collation = nullptr;
       if (sqlite3_table_column_metadata(db_, nullptr, name.c_str(), c.name.c_str(), nullptr, &collation, nullptr,
                                         nullptr, nullptr) == SQLITE_OK &&
-          collation && equalsCi(collation, "TSQL_CI"))
+          collation && text::equalsIgnoringCase(collation, "TSQL_CI"))
         c.collated = true;
       info->columns.push_back(std::move(c));
     }
@@ -194,7 +183,7 @@ class SqliteRecordset final : public Recordset {
       // Bits read as Booleans and datetimes as dates: by the declared type of a plain column,
       // else by what the translator knows of the expression.
       const char* decl = sqlite3_column_decltype(stmt, i);
-      std::string d = lowerAscii(decl ? decl : "");
+      std::string d = text::lowerAscii(decl ? decl : "");
       Value::Kind kind = Value::Kind::Null;
       if (d == "bit") kind = Value::Kind::Boolean;
       else if (d.find("date") != std::string::npos || d.find("time") != std::string::npos) kind = Value::Kind::DateTime;
@@ -487,7 +476,7 @@ void SqliteConnection::selectInto(const Translation& t) {
       const char* coll = nullptr;
       if (table && origin &&
           sqlite3_table_column_metadata(db, dbName, table, origin, nullptr, &coll, nullptr, nullptr, nullptr) == SQLITE_OK &&
-          coll && equalsCi(coll, "TSQL_CI"))
+          coll && text::equalsIgnoringCase(coll, "TSQL_CI"))
         collated = true;
       if (type.empty() && i < static_cast<int>(t.columns.size())) {
         switch (t.columns[i].type) {
@@ -531,9 +520,9 @@ std::unique_ptr<Recordset> SqliteConnection::columnsOf(const Translation& t, Cur
   bool haveColumn = false;
   for (size_t k = 0; k < t.arguments.size(); ++k) {
     const auto& [param, value] = t.arguments[k];
-    if (equalsCi(param, "@table_name") || (param.empty() && k == 0)) table = value;
-    else if (equalsCi(param, "@column_name") || (param.empty() && k == 3)) column = value, haveColumn = true;
-    else if (!param.empty() && !equalsCi(param, "@table_owner") && !equalsCi(param, "@table_qualifier"))
+    if (text::equalsIgnoringCase(param, "@table_name") || (param.empty() && k == 0)) table = value;
+    else if (text::equalsIgnoringCase(param, "@column_name") || (param.empty() && k == 3)) column = value, haveColumn = true;
+    else if (!param.empty() && !text::equalsIgnoringCase(param, "@table_owner") && !text::equalsIgnoringCase(param, "@table_qualifier"))
       throw DatabaseError(errors::kNoProcedure, "Procedure sp_columns has no parameter named " + param + ".");
   }
   std::string sql =
@@ -579,14 +568,14 @@ Parameter* findParameter(std::vector<Parameter>& params, std::string_view name) 
     return n;
   };
   for (Parameter& p : params)
-    if (equalsCi(bare(p.name), bare(name))) return &p;
+    if (text::equalsIgnoringCase(bare(p.name), bare(name))) return &p;
   return nullptr;
 }
 
 void SqliteConnection::callProcedure(const std::string& name, std::vector<Parameter>& params) {
   handle();
   schema_->refreshIfChanged();
-  std::string proc = lowerAscii(name);
+  std::string proc = text::lowerAscii(name);
   if (proc.rfind("dbo.", 0) == 0) proc = proc.substr(4);
 
   if (proc == "p_droptable") {

@@ -1,12 +1,11 @@
 #include "platform/db/sqlite/translator.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <functional>
 
 #include "platform/db/error.h"
+#include "platform/text/ascii.h"
 
 namespace db::sqlite {
 namespace {
@@ -21,16 +20,6 @@ struct Token {
   std::string value;  // identifier as written, name inside brackets, string content, symbol
   size_t offset = 0;  // byte offset in the statement
 };
-
-bool equalsCi(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
 bool isIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80; }
@@ -149,7 +138,7 @@ constexpr std::string_view kReserved[] = {
 
 bool isReserved(std::string_view word) {
   for (std::string_view r : kReserved)
-    if (equalsCi(word, r)) return true;
+    if (text::equalsIgnoringCase(word, r)) return true;
   return false;
 }
 
@@ -256,7 +245,7 @@ class Parser {
   const Token& peek(size_t k = 0) const { return toks_[std::min(i_ + k, toks_.size() - 1)]; }
   const Token& next() { return toks_[i_ < toks_.size() - 1 ? i_++ : i_]; }
   bool atEnd() const { return peek().kind == TokenKind::End; }
-  static bool isWord(const Token& t, std::string_view w) { return t.kind == TokenKind::Identifier && equalsCi(t.value, w); }
+  static bool isWord(const Token& t, std::string_view w) { return t.kind == TokenKind::Identifier && text::equalsIgnoringCase(t.value, w); }
   bool atWord(std::string_view w, size_t k = 0) const { return isWord(peek(k), w); }
   bool acceptWord(std::string_view w) {
     if (!atWord(w)) return false;
@@ -362,8 +351,8 @@ Parser::Name Parser::readName() {
 // Table names may carry the owner "dbo."; the embedded database has one owner, so it goes.
 std::string Parser::tableName(const Name& n) {
   std::vector<std::string> p = n.parts;
-  if (p.size() > 1 && equalsCi(p[0], "dbo")) p.erase(p.begin());
-  if (p.size() > 2 && equalsCi(p[1], "dbo")) p.erase(p.begin(), p.begin() + 2);  // database.dbo.table
+  if (p.size() > 1 && text::equalsIgnoringCase(p[0], "dbo")) p.erase(p.begin());
+  if (p.size() > 2 && text::equalsIgnoringCase(p[1], "dbo")) p.erase(p.begin(), p.begin() + 2);  // database.dbo.table
   if (p.size() != 1) failAt(sql_, n.offset, "a table name with a database or owner other than dbo:", n.parts[0]);
   return p[0];
 }
@@ -429,9 +418,9 @@ Parser::Select Parser::select(Scope* parent, bool allowInto) {
       --depth;
     }
     if (depth == 0 && t.kind == TokenKind::Identifier &&
-        (equalsCi(t.value, "into") || equalsCi(t.value, "from") || equalsCi(t.value, "where") ||
-         equalsCi(t.value, "group") || equalsCi(t.value, "order") || equalsCi(t.value, "having") ||
-         equalsCi(t.value, "union") || equalsCi(t.value, "intersect") || equalsCi(t.value, "except")))
+        (text::equalsIgnoringCase(t.value, "into") || text::equalsIgnoringCase(t.value, "from") || text::equalsIgnoringCase(t.value, "where") ||
+         text::equalsIgnoringCase(t.value, "group") || text::equalsIgnoringCase(t.value, "order") || text::equalsIgnoringCase(t.value, "having") ||
+         text::equalsIgnoringCase(t.value, "union") || text::equalsIgnoringCase(t.value, "intersect") || text::equalsIgnoringCase(t.value, "except")))
       break;
     if (depth == 0 && t.kind == TokenKind::Symbol && t.value == ";") break;
     ++i_;
@@ -472,7 +461,7 @@ Parser::Select Parser::select(Scope* parent, bool allowInto) {
       i_ += 2;
       list += quoteName(q.value, sql_, q.offset) + ".*";
       for (const Source& src : scope.sources) {
-        if (!equalsCi(src.alias, q.value)) continue;
+        if (!text::equalsIgnoringCase(src.alias, q.value)) continue;
         const TableInfo* info = src.derived ? src.derived.get() : src.info;
         if (info) out.columns.insert(out.columns.end(), info->columns.begin(), info->columns.end());
       }
@@ -906,13 +895,13 @@ Frag Parser::primary(Scope& s) {
       }
       fail(t, "expected an expression but found");
     case TokenKind::Identifier:
-      if (equalsCi(t.value, "null")) {
+      if (text::equalsIgnoringCase(t.value, "null")) {
         ++i_;
         f.sql = "NULL";
         f.type = SqlType::Null;
         return f;
       }
-      if (equalsCi(t.value, "case")) return caseExpr(s);
+      if (text::equalsIgnoringCase(t.value, "case")) return caseExpr(s);
       if (atSymbol("(", 1)) {
         ++i_;
         return function(s, t);
@@ -927,7 +916,7 @@ Frag Parser::primary(Scope& s) {
 
 Frag Parser::columnRef(Scope& s, const Name& n) {
   std::vector<std::string> p = n.parts;
-  if (p.size() == 3 && equalsCi(p[0], "dbo")) p.erase(p.begin());
+  if (p.size() == 3 && text::equalsIgnoringCase(p[0], "dbo")) p.erase(p.begin());
   if (p.size() > 2) failAt(sql_, n.offset, "a column name with more than one qualifier:", n.parts[0]);
   Frag f;
   f.offset = n.offset;
@@ -946,10 +935,10 @@ Frag Parser::columnRef(Scope& s, const Name& n) {
   for (Scope* sc = &s; sc; sc = sc->parent) {
     if (p.size() == 1 && sc->outputsFirst) {
       for (const ColumnInfo& c : sc->outputs)
-        if (equalsCi(c.name, p[0]) && fromInfo(&c)) return f;
+        if (text::equalsIgnoringCase(c.name, p[0]) && fromInfo(&c)) return f;
     }
     for (const Source& src : sc->sources) {
-      if (p.size() == 2 && !equalsCi(src.alias, p[0])) continue;
+      if (p.size() == 2 && !text::equalsIgnoringCase(src.alias, p[0])) continue;
       const TableInfo* info = src.derived ? src.derived.get() : src.info;
       if (info && fromInfo(info->column(p.back()))) return f;
     }
@@ -1017,7 +1006,7 @@ Frag Parser::coerceTo(SqlType type, const Frag& r) const {
 }
 
 Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int scale, bool hasLength, Frag v, int style) {
-  std::string type = lower(typeName.value);
+  std::string type = text::lowerAscii(typeName.value);
   Frag f;
   f.offset = at.offset;
   if (style >= 0 && v.type == SqlType::DateTime && style != 120 && style != 20 && style != 121 && style != 23)
@@ -1079,7 +1068,7 @@ Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int s
 }
 
 Frag Parser::function(Scope& s, const Token& nameToken) {
-  std::string name = lower(nameToken.value);
+  std::string name = text::lowerAscii(nameToken.value);
   expectSymbol("(");
   Frag f;
   f.offset = nameToken.offset;
@@ -1360,7 +1349,7 @@ Translation Parser::columnsStatement() {
 }  // namespace
 
 SqlType typeFromDeclared(std::string_view declared) {
-  std::string d = lower(declared);
+  std::string d = text::lowerAscii(declared);
   auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
   if (d.empty()) return SqlType::Unknown;
   if (has("char") || has("text") || has("clob")) return SqlType::Text;
@@ -1372,7 +1361,7 @@ SqlType typeFromDeclared(std::string_view declared) {
 
 const ColumnInfo* TableInfo::column(std::string_view n) const {
   for (const ColumnInfo& c : columns)
-    if (equalsCi(c.name, n)) return &c;
+    if (text::equalsIgnoringCase(c.name, n)) return &c;
   return nullptr;
 }
 
