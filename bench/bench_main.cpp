@@ -18,11 +18,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/compare.h"
 #include "bench/dialog_load.h"
 #include "bench/report_run_bench.h"
 
@@ -37,37 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Outcome {
-  long long rows = 0;
-  double quantity = 0;  // the report's quantity total, to show both sides read the same rows
-  double ms = -1;       // the side's own measure of its time, when it leaves out set-up or tidying
-};
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Runs both sides `repeat` times, alternating, and reports the median of each.
-void compare(const char* name, int repeat, double target, const std::function<Outcome()>& component,
-             const std::function<Outcome()>& baseline) {
-  std::vector<double> a, b;
-  Outcome oa, ob;
-  for (int k = 0; k < repeat; ++k) {
-    auto t0 = Clock::now();
-    oa = component();
-    auto t1 = Clock::now();
-    ob = baseline();
-    auto t2 = Clock::now();
-    a.push_back(oa.ms >= 0 ? oa.ms : std::chrono::duration<double, std::milli>(t1 - t0).count());
-    b.push_back(ob.ms >= 0 ? ob.ms : std::chrono::duration<double, std::milli>(t2 - t1).count());
-  }
-  double ratio = median(a) / median(b);
-  std::printf("%-28s component %9.1f ms   baseline %9.1f ms   ratio %.2f (target <= %.2f) %s\n", name, median(a),
-              median(b), ratio, target, ratio <= target ? "ok" : "OVER TARGET");
-  std::printf("%-28s rows %lld / %lld, quantity %.0f / %.0f %s\n", "", oa.rows, ob.rows, oa.quantity, ob.quantity,
-              (oa.rows == ob.rows && oa.quantity == ob.quantity) ? "(same rows)" : "(ROWS DIFFER)");
-}
+using bench::Outcome;
+using bench::compare;
 
 Outcome runComponent(const std::string& path, const std::string& tsql, int quantityColumn) {
   auto conn = db::openSqlite(path);
@@ -121,10 +94,7 @@ void ensureDatabase(const std::string& path, const demo::Options& o) {
   std::printf("generated in %.1f s\n", std::chrono::duration<double>(Clock::now() - t0).count());
 }
 
-void orderBench(const std::string& path, int scale, int repeat) {
-  demo::Options o;
-  o.scale = scale;
-  ensureDatabase(path, o);
+void orderBench(const std::string& path, int repeat) {
   {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -179,9 +149,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog or preview)\n", only.c_str());
     return 2;
   }
-  if (only.empty() || only == "order") orderBench(path, scale, repeat);
-  if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
-  if (only.empty() || only == "dialog") dialogBench(repeat, trace);
-  if (only.empty() || only == "preview") benchPreview(path);
+  try {
+    if (only != "dialog") {  // order, report and preview share the database at `path`
+      demo::Options o;
+      o.scale = scale;
+      ensureDatabase(path, o);
+    }
+    if (only.empty() || only == "order") orderBench(path, repeat);
+    if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
+    if (only.empty() || only == "dialog") dialogBench(repeat, trace);
+    if (only.empty() || only == "preview") benchPreview(path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velquist_bench: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

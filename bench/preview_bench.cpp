@@ -4,14 +4,12 @@
 #include <QPixmap>
 #include <QTableView>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/compare.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "platform/db/connection.h"
@@ -19,13 +17,6 @@
 #include "ui/qt_dialogs.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct PreviewOutcome {
-  long long rows = 0;
-  double quantity = 0;
-};
 
 // Every order detail row (no GROUP BY): shop, order, goods, quantity, price and the ten sizes.
 std::string detailQuery() {
@@ -39,32 +30,6 @@ std::string detailQuery() {
          " From [Orders] INNER JOIN [OrderGoods] ON [Orders].[OrderID] = [OrderGoods].[OrderID] INNER JOIN [OrderDetail] "
          "ON [OrderGoods].[OrderGoodsID]=[OrderDetail].[OrderGoodsID] LEFT JOIN [Goods] ON "
          "[OrderGoods].[Goods_no]=[Goods].[Goods_no] LEFT JOIN [Customer] ON [Orders].[Customer_Id]=[Customer].[Customer_Id]";
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Both sides alternately, `repeat` times; the medians and their ratio, as the other benchmarks print them.
-void comparePreview(const char* name, int repeat, double target, const std::function<PreviewOutcome()>& component,
-                    const std::function<PreviewOutcome()>& baseline) {
-  std::vector<double> a, b;
-  PreviewOutcome oa, ob;
-  for (int k = 0; k < repeat; ++k) {
-    auto t0 = Clock::now();
-    oa = component();
-    auto t1 = Clock::now();
-    ob = baseline();
-    auto t2 = Clock::now();
-    a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-  }
-  double ratio = median(a) / median(b);
-  std::printf("%-28s component %9.1f ms   baseline %9.1f ms   ratio %.2f (target <= %.2f) %s\n", name, median(a),
-              median(b), ratio, target, ratio <= target ? "ok" : "OVER TARGET");
-  std::printf("%-28s rows %lld / %lld, quantity %.0f / %.0f %s\n", "", oa.rows, ob.rows, oa.quantity, ob.quantity,
-              (oa.rows == ob.rows && oa.quantity == ob.quantity) ? "(same rows)" : "(ROWS DIFFER)");
 }
 
 }  // namespace
@@ -81,7 +46,7 @@ void benchPreview(const std::string& dbPath) {
   const std::string query = detailQuery();
   const int chosenFields = 6;
 
-  comparePreview(
+  bench::compare(
       "preview of detail rows", 3, 1.1,
       [&] {
         // The window is made, loaded and drawn once; its first frame is the user's wait.
@@ -89,7 +54,7 @@ void benchPreview(const std::string& dbPath) {
         window.prepare(vq::ReportRequest{query, false, 0, 0, "订货单"}, chosenFields);
         window.screenshot(QSize(1280, 800));
         const vq::PreviewGrid& grid = window.form().GrdPreview;
-        PreviewOutcome o;
+        bench::Outcome o;
         o.rows = static_cast<long long>(grid.dataRowCount());
         o.quantity = grid.total(grid.fieldIndex("数量")).value_or(-1);
         return o;
@@ -99,7 +64,7 @@ void benchPreview(const std::string& dbPath) {
         const int fields = rs->fieldCount();
         const int quantity = rs->fieldIndex("数量");
         std::vector<db::Value> cells;
-        PreviewOutcome o;
+        bench::Outcome o;
         for (; !rs->eof(); rs->moveNext()) {
           ++o.rows;
           for (int i = 0; i < fields; ++i) cells.push_back(rs->field(i));
