@@ -256,8 +256,8 @@ constexpr FieldRow kType19[] = {
     {"外币金额", Form::Own, "", "SUM((%Q) *IsNull([PuReturnGoods].[CurrencyPrice],0))", Numeric},
 };
 
-// Type 290, 订货单取消.
-constexpr FieldRow kType290[] = {
+// Types 290, 订货单取消, and 300, 订货单取消(关联采购单): the same fields.
+constexpr FieldRow kType290And300[] = {
     {"店铺编号", Form::Text, "[Customer].[Customer_Id]"},
     {"店铺名称", Form::Text, "[Customer].[Customer_na]"},
     {"区域", Form::Text, "[Customer].[Region]"},
@@ -290,72 +290,8 @@ constexpr FieldRow kType290[] = {
     {"订货金额", Form::Own, "", "SUM((%Q) * IsNull([OrderGoods].[Unitprice],0))", Numeric, right("BrowseUnitPrice")},
 };
 
-// Type 300, 订货单取消(关联采购单).
-constexpr FieldRow kType300[] = {
-    {"店铺编号", Form::Text, "[Customer].[Customer_Id]"},
-    {"店铺名称", Form::Text, "[Customer].[Customer_na]"},
-    {"区域", Form::Text, "[Customer].[Region]"},
-    {"组别", Form::Text, "[Customer].[Group]"},
-    {"经营方式", Form::Text, "[Customer].[Mathod]"},
-    {"地址", Form::Text, "[Customer].[Address]"},
-    {"电话", Form::Text, "[Customer].[Tel1]"},
-    {"传真", Form::Text, "[Customer].[Fax]"},
-    {"联系人", Form::Text, "[Customer].[KeyMan]"},
-    {"取消单号", Form::Text, "[OrderCancel].[OrderCancelID]"},
-    {"取消日期", Form::Own, "[OrderCancel].[Cancel_Date]", "IsNull(Convert(Char(10),[OrderCancel].[Cancel_Date],120),'')"},
-    {"手工单号", Form::Text, "[OrderCancel].[Manual_ID]"},
-    {"订货单号", Form::Text, "[OrderCancel].[OrderID]"},
-    {"采购单号", Form::Text, "[Purchase].[Purchase_ID]"},
-    {"采购单手工单号", Form::Text, "[Purchase].[Manual_ID]"},
-    {"供应商编号", Form::Text, "[Purchase].[Supply_No]"},
-    {"供应商简称", Form::Text, "[Supply].[Supply_Abv]"},
-    {"备注", Form::AsIs, "CAST([OrderCancel].[Remark] AS VarChar(200))"},
-    {"货号", Form::Text, "[OrderCancelGoods].[Goods_no]"},
-    {"货名", Form::Text, "[Goods].[Goods_Name]"},
-    {"交货日期", Form::Own, "[OrderGoods].[deliver_date]", "IsNull(Convert(Char(10),[OrderGoods].[deliver_date],120),'')"},
-    {"说明", Form::Text, "[OrderCancelGoods].[Explain]"},
-    {"颜色编号", Form::Text, "[DictColor].[ColorID]"},
-    {"颜色说明", Form::Text, "[DictColor].[Color]"},
-    {"内长", Form::Text, "[OrderCancelDetail].[Long]"},
-    {"数量", Form::Own, "", "SUM(%Q) ", Numeric},
-    {"吊牌价", Form::Zero, "[Goods].[UnitPrice]", nullptr, Numeric},
-    {"折扣", Form::AsIs, "Convert(Numeric(8,2),CASE WHEN IsNull([Goods].[UnitPrice],0)<>0 THEN IsNull([OrderGoods].[Unitprice],0)/IsNull([Goods].[Unitprice],0) ELSE 0 END )", nullptr, Numeric},
-    {"订货价", Form::AsIs, "IsNull([OrderGoods].[Unitprice],0)", nullptr, Numeric, right("BrowseUnitPrice")},
-    {"订货金额", Form::Own, "", "SUM((%Q) * IsNull([OrderGoods].[Unitprice],0))", Numeric, right("BrowseUnitPrice")},
-};
-
-// Type 310, 采购单取消.
-constexpr FieldRow kType310[] = {
-    {"采购取消单号", Form::Text, "[PurchaseCancel].[PurchaseCancelID]"},
-    {"手工单号", Form::Text, "[PurchaseCancel].[Manual_ID]"},
-    {"供应商编号", Form::Text, "[Supply].[Supply_No]"},
-    {"供应商简称", Form::Text, "[Supply].[Supply_Abv]"},
-    {"地址", Form::Text, "[Supply].[Address]"},
-    {"电话", Form::Text, "[Supply].[Tele1]"},
-    {"传真", Form::Text, "[Supply].[Fax]"},
-    {"联系人", Form::Text, "[Supply].[KeyMan]"},
-    {"采购单号", Form::Text, "[PurchaseCancel].[Purchase_ID]"},
-    {"订货单号", Form::Text, "[Orders].[OrderID]"},
-    {"订货单手工单号", Form::Text, "[Orders].[Manual_ID]"},
-    {"店铺编号", Form::Text, "[Orders].[Customer_ID]"},
-    {"店铺简称", Form::Text, "[Customer].[Abbrev]"},
-    {"备注", Form::AsIs, "CAST([PurchaseCancel].[Remark] AS VarChar(200))"},
-    {"货号", Form::Text, "[Goods].[Goods_no]"},
-    {"品名", Form::Text, "[Goods].[Goods_Name]"},
-    {"单位", Form::Text, "[Goods].[Unit]"},
-    {"取消日期", Form::Own, "[PurchaseCancel].[Cancel_Date]", "IsNull(Convert(Char(10),IsNull([PurchaseCancel].[Cancel_Date],''),120),'')"},
-    {"说明", Form::Text, "[PurchaseCancelGoods].[Explain]"},
-    {"颜色编号", Form::Text, "[DictColor].[ColorID]"},
-    {"颜色说明", Form::Text, "[DictColor].[Color]"},
-    {"内长", Form::Text, "[PurchaseCancelDetail].[Long]"},
-    {"数量", Form::Own, "", "SUM(%Q) ", Numeric},
-    {"吊牌价", Form::AsIs, "IsNull([Goods].[UnitPrice],0)", nullptr, Numeric},
-    {"采购价格", Form::AsIs, "IsNull([PurchaseGoods].[Price],0)", nullptr, Numeric, right("BrowseUnitPrice")},
-    {"采购金额", Form::Own, "", "SUM((%Q) *IsNull([PurchaseGoods].[Price],0))", Numeric, right("BrowseUnitPrice")},
-};
-
-// Type 320, 采购单取消(关联订货单).
-constexpr FieldRow kType320[] = {
+// Types 310, 采购单取消, and 320, 采购单取消(关联订货单): the same fields.
+constexpr FieldRow kType310And320[] = {
     {"采购取消单号", Form::Text, "[PurchaseCancel].[PurchaseCancelID]"},
     {"手工单号", Form::Text, "[PurchaseCancel].[Manual_ID]"},
     {"供应商编号", Form::Text, "[Supply].[Supply_No]"},
@@ -528,10 +464,10 @@ constexpr TypeFields kTypes[] = {
     {7, CatalogueRoutine::LoadDocumentFields, nullptr, kType7},
     {14, CatalogueRoutine::LoadDocumentFields, nullptr, kType14},
     {19, CatalogueRoutine::LoadShopSupplyFields, nullptr, kType19},
-    {290, CatalogueRoutine::Get_OutPutFields3, "LoadOrderCancelFields", kType290},
-    {300, CatalogueRoutine::Get_OutPutFields3, "LoadOrderCancelFields", kType300},
-    {310, CatalogueRoutine::Get_OutPutFields3, "LoadPurchaseCancelFields", kType310},
-    {320, CatalogueRoutine::Get_OutPutFields3, "LoadPurchaseCancelFields", kType320},
+    {290, CatalogueRoutine::Get_OutPutFields3, "LoadOrderCancelFields", kType290And300},
+    {300, CatalogueRoutine::Get_OutPutFields3, "LoadOrderCancelFields", kType290And300},
+    {310, CatalogueRoutine::Get_OutPutFields3, "LoadPurchaseCancelFields", kType310And320},
+    {320, CatalogueRoutine::Get_OutPutFields3, "LoadPurchaseCancelFields", kType310And320},
     {400, CatalogueRoutine::LoadShopSupplyFields, nullptr, kType400},
     {420, CatalogueRoutine::LoadShopSupplyFields, nullptr, kType420},
     {430, CatalogueRoutine::LoadShopSupplyFields, nullptr, kType430},

@@ -92,54 +92,8 @@ constexpr FieldRow kType9[] = {
     {"结算金额", Form::Own, "", "SUM((%Q)*IsNull([SortingGoods].[Unitprice],0))", Numeric, right("BrowseBalancePrice")},
 };
 
-// Type 10 (DeliveryPHCH), 仓库出货.
-constexpr FieldRow kType10[] = {
-    {"出货单", Form::Text, "[Delivery].[DeliveryID]"},
-    {"手工单号", Form::Text, "[Delivery].[Manual_ID]"},
-    {"出货仓库", Form::Own, "[WareHouse].[WareHouse_No],[WareHouse].[WareHouse_na]", "Convert(Char(05),IsNull([WareHouse].[WareHouse_No],''))+IsNull([WareHouse].[WareHouse_na],'')"},
-    {"出货方式", Form::Text, "[Delivery].[Mode]"},
-    {"对应装箱单", Form::Text, "[Delivery].[CartonID]"},
-    {"对应配货单", Form::Text, "[Delivery].[SortingID]"},
-    {"对应订货单", Form::Text, "[Delivery].[OrderID]"},
-    {"订货方式", Form::Text, "[Orders].[Mode]"},
-    {"送货地址", Form::Text, "[CustomerAddress].[Address]"},
-    {"客户编号", Form::Text, "[Customer].[Customer_Id]"},
-    {"客户简称", Form::Text, "[Customer].[Abbrev]"},
-    {"客户名称", Form::Text, "[Customer].[Customer_na]"},
-    {"货运公司", Form::Text, "[Delivery].[FreightCorp]"},
-    {"货运方式", Form::Text, "[Delivery].[FreightMode]"},
-    {"区域", Form::Text, "[Customer].[Region]"},
-    {"组", Form::Text, "[Customer].[Group]"},
-    {"经营方式", Form::Text, "[Customer].[Mathod]"},
-    {"地址", Form::Text, "[Customer].[Address]"},
-    {"电话", Form::Text, "[Customer].[Tel1]"},
-    {"传真", Form::Text, "[Customer].[Fax]"},
-    {"联系人", Form::Text, "[Customer].[KeyMan]"},
-    {"出货日期", Form::Own, "[Delivery].[Delivery_Date]", "Convert(Char(10),IsNull([Delivery].[Delivery_Date],''),120)"},
-    {"审核日期", Form::Own, "[Delivery].[PostedDate]", "Convert(Char(10),[Delivery].[PostedDate],120)"},
-    {"审核人", Form::Text, "[Delivery].[Postuser]"},
-    {"备注", Form::AsIs, "CAST([Delivery].[Remark] AS VarChar(200))"},
-    {"货号", Form::Text, "[Goods].[Goods_no]"},
-    {"货品名称", Form::Text, "[Goods].[Goods_Name]"},
-    {"单位", Form::Text, "[Goods].[Unit]"},
-    {"说明", Form::Text, "[DeliveryGoods].[Explain]"},
-    {"颜色编号", Form::Text, "[DictColor].[ColorID]"},
-    {"颜色说明", Form::Text, "[DictColor].[Color]"},
-    {"内长", Form::Text, "[Deliverydetail].[Long]"},
-    {"数量", Form::Own, "", "SUM(%Q) ", Numeric},
-    {"吊牌价", Form::Zero, "[Goods].[UnitPrice]", nullptr, Numeric},
-    {"吊牌额", Form::Own, "", "SUM((%Q)*IsNull([Goods].[Unitprice],0))", Numeric},
-    {"零售价", Form::AsIs, "IsNull([DeliveryGoods].[BalancePrice],0)", nullptr, Numeric, right("BrowseUnitPrice")},
-    {"零售金额", Form::Own, "", "SUM((%Q)*IsNull([DeliveryGoods].[BalancePrice],0))", Numeric, right("BrowseUnitPrice")},
-    {"折扣", Form::AsIs, "ISNULL(DeliveryGoods.Discount,0)", nullptr, Numeric, right("BrowseBalancePrice")},
-    {"结算价", Form::AsIs, "IsNull([DeliveryGoods].[Unitprice],0)", nullptr, Numeric, right("BrowseBalancePrice")},
-    {"结算金额", Form::Own, "", "SUM((%Q)*IsNull([DeliveryGoods].[Unitprice],0))", Numeric, right("BrowseBalancePrice")},
-    {"不含税价", Form::AsIs, "IsNull([DeliveryGoods].[NotTaxPrice],0)", nullptr, Numeric, right("ShowTaxPrice")},
-    {"不含税金额", Form::Own, "", "SUM((%Q)*IsNull([DeliveryGoods].[NotTaxPrice],0))", Numeric, right("ShowTaxPrice")},
-};
-
-// Type 11 (DeliveryPF), 仓库出货.
-constexpr FieldRow kType11[] = {
+// Types 10 (DeliveryPHCH) and 11 (DeliveryPF), 仓库出货: the same fields.
+constexpr FieldRow kType10And11[] = {
     {"出货单", Form::Text, "[Delivery].[DeliveryID]"},
     {"手工单号", Form::Text, "[Delivery].[Manual_ID]"},
     {"出货仓库", Form::Own, "[WareHouse].[WareHouse_No],[WareHouse].[WareHouse_na]", "Convert(Char(05),IsNull([WareHouse].[WareHouse_No],''))+IsNull([WareHouse].[WareHouse_na],'')"},
@@ -296,34 +250,8 @@ constexpr FieldRow kType38[] = {
     {"吊牌价", Form::AsIs, "IsNull([Goods].[UnitPrice],0)", nullptr, Numeric},
 };
 
-// Type 43 (secDeliveryCH), 代理批发出货.
-constexpr FieldRow kType43[] = {
-    {"单号", Form::Text, "[SecDelivery].[SecDeliveryID]"},
-    {"店铺", Form::Own, "[Customer].[Customer_ID],[Customer].[Customer_na]", "Convert(Char(12),IsNull([Customer].[Customer_ID],''))+IsNull([Customer].[Customer_na],'')"},
-    {"代理编号", Form::Text, "[SecCustomer].[SecCustomer_Id]"},
-    {"代理名称", Form::Text, "[SecCustomer].[SecCustomer_na]"},
-    {"地址", Form::Text, "[SecCustomer].[Address]"},
-    {"电话", Form::Text, "[SecCustomer].[Tel1]"},
-    {"传真", Form::Text, "[SecCustomer].[Fax]"},
-    {"联系人", Form::Text, "[SecCustomer].[KeyMan]"},
-    {"单据日期", Form::Own, "[SecDelivery].[Delivery_Date]", "IsNull(Convert(Char(10),IsNull([SecDelivery].[Delivery_Date],''),120),'')"},
-    {"审核日期", Form::Own, "[SecDelivery].[PostedDate]", "IsNull(Convert(Char(10),[SecDelivery].[PostedDate],120),'')"},
-    {"审核人", Form::Text, "[SecDelivery].[Postuser]"},
-    {"货号", Form::Text, "[Goods].[Goods_no]"},
-    {"品名", Form::Text, "[Goods].[Goods_Name]"},
-    {"单位", Form::Text, "[Goods].[Unit]"},
-    {"颜色编号", Form::Text, "[DictColor].[ColorID]"},
-    {"颜色说明", Form::Text, "[DictColor].[Color]"},
-    {"内长", Form::Text, "[SecDeliverydetail].[Long]"},
-    {"数量", Form::Own, "", "SUM(%Q) ", Numeric},
-    {"吊牌价", Form::Zero, "[Goods].[UnitPrice]", nullptr, Numeric},
-    {"折扣", Form::Own, "[SecDeliveryGoods].[Unitprice],[Goods].[Unitprice]", "Convert(Numeric(8,2),CASE WHEN IsNull([Goods].[UnitPrice],0)<>0 THEN IsNull([SecDeliveryGoods].[Unitprice],0)/[Goods].[Unitprice] ELSE 0 END )", Numeric},
-    {"结算价", Form::AsIs, "IsNull([SecDeliveryGoods].[Unitprice],0)", nullptr, Numeric, right("BrowseBalancePrice")},
-    {"结算金额", Form::Own, "", "SUM((%Q)* IsNull([SecDeliveryGoods].[Unitprice],0))", Numeric, right("BrowseBalancePrice")},
-};
-
-// Type 44 (secdeliveryrh), 代理批发退货.
-constexpr FieldRow kType44[] = {
+// Types 43 (secDeliveryCH), 代理批发出货, and 44 (secdeliveryrh), 代理批发退货: the same fields.
+constexpr FieldRow kType43And44[] = {
     {"单号", Form::Text, "[SecDelivery].[SecDeliveryID]"},
     {"店铺", Form::Own, "[Customer].[Customer_ID],[Customer].[Customer_na]", "Convert(Char(12),IsNull([Customer].[Customer_ID],''))+IsNull([Customer].[Customer_na],'')"},
     {"代理编号", Form::Text, "[SecCustomer].[SecCustomer_Id]"},
@@ -522,15 +450,15 @@ constexpr TypeFields kTypes[] = {
     {5, CatalogueRoutine::LoadDocumentFields, nullptr, kType5},
     {8, CatalogueRoutine::LoadDocumentFields, nullptr, kType8},
     {9, CatalogueRoutine::LoadDocumentFields, nullptr, kType9},
-    {10, CatalogueRoutine::LoadDocumentFields, nullptr, kType10},
-    {11, CatalogueRoutine::LoadDocumentFields, nullptr, kType11},
+    {10, CatalogueRoutine::LoadDocumentFields, nullptr, kType10And11},
+    {11, CatalogueRoutine::LoadDocumentFields, nullptr, kType10And11},
     {12, CatalogueRoutine::LoadDocumentFields, nullptr, kType12},
     {13, CatalogueRoutine::LoadDocumentFields, nullptr, kType13},
     {20, CatalogueRoutine::Get_OutPutFields1, nullptr, kType20},
     {37, CatalogueRoutine::Get_OutPutFields2, nullptr, kType37},
     {38, CatalogueRoutine::Get_OutPutFields2, nullptr, kType38},
-    {43, CatalogueRoutine::Get_OutPutFields1, nullptr, kType43},
-    {44, CatalogueRoutine::Get_OutPutFields1, nullptr, kType44},
+    {43, CatalogueRoutine::Get_OutPutFields1, nullptr, kType43And44},
+    {44, CatalogueRoutine::Get_OutPutFields1, nullptr, kType43And44},
     {52, CatalogueRoutine::Get_OutPutFields2, nullptr, kType52},
     {53, CatalogueRoutine::Get_OutPutFields2, nullptr, kType53},
     {54, CatalogueRoutine::Get_OutPutFields2, nullptr, kType54},
