@@ -1,5 +1,6 @@
 // The velquist command as scripts use it: subcommands, output formats, exit codes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "cli/app.h"
 #include "support/database.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ TEST(VelquistSql, StopsAtTheFirstFailingStatement) {
 }
 
 TEST(VelquistDemoDb, RefusesAnExistingFileAndLeavesItAlone) {
-  std::string path = ::testing::TempDir() + "existing-demo.db";
+  std::string path = testing_support::removeAtExit(::testing::TempDir() + "existing-demo-" + std::to_string(::getpid()) + ".db");
   {
     std::ofstream f(path);
     f << "keep me";
@@ -179,9 +181,7 @@ TEST(VelquistReport, MessagesAndWrongActionsFail) {
 
 TEST(VelquistGui, ScreenshotsOfTheDialogAndThePreview) {
   const std::string db = testing_support::demoDatabase();
-  const char* dir = std::getenv("VELQUIST_SCREENSHOTS");
-  std::string folder = dir ? dir : ::testing::TempDir();
-  std::filesystem::create_directories(folder);
+  const std::string folder = testing_support::screenshotFolder().string();
   std::string dialog = folder + "/gui_dialog_type3_goods.png";
   Result d = velquist({"gui", "--db", db, "--type", "3", "--user", "admin", "--page", "5", "--screenshot", dialog});
   ASSERT_EQ(d.code, 0) << d.err;

@@ -32,6 +32,7 @@ fs::path freshPath(const std::string& name) {
   fs::create_directories(dir);
   fs::path p = dir / (std::to_string(::getpid()) + "-" + name);
   fs::remove(p);
+  testing_support::removeAtExit(p.string());
   return p;
 }
 

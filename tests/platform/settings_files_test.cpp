@@ -10,6 +10,7 @@
 
 #include "platform/settings/ini_file.h"
 #include "platform/settings/registry_file.h"
+#include "support/database.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string scratchFolder() {
                  ("velquist-settings-" + std::to_string(::getpid()) + "-" + test->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
-  return dir.string();
+  return testing_support::removeAtExit(dir.string());
 }
 
 std::string writeFile(const std::string& path, const std::string& content) {

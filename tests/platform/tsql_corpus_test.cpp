@@ -1,6 +1,7 @@
 // The embedded backend answers the component's T-SQL as the host's SQL Server does. Each case
 // is a statement and the rows it must give, printed as the velquist command prints them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -387,7 +388,7 @@ TEST(SqliteOpen, MissingOrForeignFilesFailNamingTheFile) {
   } catch (const db::DatabaseError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/velquist.db"), std::string::npos);
   }
-  std::string foreign = ::testing::TempDir() + "foreign.db";
+  std::string foreign = testing_support::removeAtExit(::testing::TempDir() + "foreign-" + std::to_string(::getpid()) + ".db");
   FILE* f = fopen(foreign.c_str(), "w");
   fputs("this is not a database, just text that is long enough to be a page header.......................", f);
   fclose(f);

@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "cli/tsv.h"
 #include "demo/generator.h"
@@ -32,11 +34,50 @@ void runScript(const std::string& path, const std::string& script) {
   sqlite3_close(db);
 }
 
+// The files and folders this process made, removed when it ends so that test runs leave
+// nothing behind.
+class Scratch {
+ public:
+  ~Scratch() {
+    std::error_code ec;
+    for (const std::string& path : paths_) std::filesystem::remove_all(path, ec);
+  }
+  void add(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paths_.push_back(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+};
+
+Scratch& scratch() {
+  static Scratch instance;
+  return instance;
+}
+
 std::string uniquePath(const std::string& name) {
-  return ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db";
+  return removeAtExit(::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".db");
+}
+
+// Shared demo databases of earlier builds, a day old or more: a build only ever uses its own.
+void removeStaleDemoDatabases(const std::string& keep) {
+  std::error_code ec;
+  const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir(), ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("velquist-demo-", 0) != 0 || entry.path().string() == keep) continue;
+    if (entry.last_write_time(ec) < dayAgo) std::filesystem::remove(entry.path(), ec);
+  }
 }
 
 }  // namespace
+
+std::string removeAtExit(const std::string& path) {
+  scratch().add(path);
+  return path;
+}
 
 std::string makeDatabase(const std::string& name, const std::string& script) {
   std::string path = uniquePath(name);
@@ -72,6 +113,7 @@ const std::string& demoDatabase() {
     auto stamp = std::to_string(built.time_since_epoch().count());
     path = ::testing::TempDir() + "velquist-demo-" + stamp + ".db";
     if (std::filesystem::exists(path)) return;
+    removeStaleDemoDatabases(path);
     std::string scratch = path + "." + std::to_string(::getpid());
     std::filesystem::remove(scratch);
     demo::generate(scratch, demo::Options{});

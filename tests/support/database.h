@@ -11,6 +11,9 @@ namespace testing_support {
 // A fresh file in the test's temporary folder holding what `sqliteScript` creates.
 std::string makeDatabase(const std::string& name, const std::string& sqliteScript);
 
+// Marks a file or folder the test made for removal when the test process ends; returns `path`.
+std::string removeAtExit(const std::string& path);
+
 // A copy of an existing database in the test's temporary folder, changed by `sqliteScript`
 // (plain SQLite: the variants of the demo database a test needs).
 std::string copyDatabase(const std::string& from, const std::string& name, const std::string& sqliteScript);

@@ -31,6 +31,7 @@
 #include "component/query_state.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/screenshots.h"
 #include "ui/qt_dialogs.h"
 
 namespace {
@@ -374,13 +375,6 @@ TEST_F(FrmSearchViewTest, EveryPageOfSeveralTypesIsLaidOutCleanly) {
   }
 }
 
-std::filesystem::path screenshotFolder() {
-  const char* env = std::getenv("VELQUIST_SCREENSHOTS");
-  std::filesystem::path folder = env && *env ? env : ::testing::TempDir();
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 TEST_F(FrmSearchViewTest, ScreenshotsOfThreeReportTypes) {
   struct Shot {
     int type;
@@ -394,7 +388,7 @@ TEST_F(FrmSearchViewTest, ScreenshotsOfThreeReportTypes) {
     QApplication::processEvents();
     QImage image = view_->grab().toImage();
     EXPECT_EQ(image.size(), QSize(609, 385));
-    const std::filesystem::path file = screenshotFolder() / s.file;
+    const std::filesystem::path file = testing_support::screenshotFolder() / s.file;
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     EXPECT_GT(std::filesystem::file_size(file), 0u);
   }

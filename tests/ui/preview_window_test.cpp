@@ -16,6 +16,7 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "support/database.h"
+#include "support/screenshots.h"
 #include "ui/qt_dialogs.h"
 
 namespace {
@@ -139,10 +140,7 @@ TEST_F(PreviewWindowTest, ScreenshotOfTheOrderReportWithSizes) {
   ASSERT_TRUE(window.prepare(request, chosen));
   QPixmap picture = window.screenshot(QSize(1400, 760));
   ASSERT_FALSE(picture.isNull());
-  const char* folder = std::getenv("VELQUIST_SCREENSHOTS");
-  std::filesystem::path dir = folder && *folder ? folder : ::testing::TempDir();
-  std::filesystem::create_directories(dir);
-  const std::string file = (dir / "preview_order_sizes.png").string();
+  const std::string file = (testing_support::screenshotFolder() / "preview_order_sizes.png").string();
   ASSERT_TRUE(picture.save(QString::fromStdString(file)));
   // Drawn, not blank: the light yellow of alternate rows is in the picture.
   QImage image = picture.toImage();
