@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/dialog_actions.h"
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "query/report_run.h"
 #include "support/database.h"
+#include "support/order_report.h"
 
 namespace {
 
 using vq::state;
-
-// Captures what the report run hands to its preview.
-class CapturedOutput : public vq::ReportOutput {
- public:
-  void preview(const vq::ReportRequest& r) override { request = r; }
-  void excel(const vq::ReportRequest& r) override { request = r; }
-  void print(const vq::ReportRequest& r) override { request = r; }
-  vq::ReportRequest request;
-};
 
 class PreviewModel : public ::testing::Test {
  protected:
@@ -42,22 +33,7 @@ class PreviewModel : public ::testing::Test {
 
   // The order report as a user runs it: these fields chosen, sizes on or off, "确定".
   vq::ReportRequest orderReport(const std::string& fields, bool sizes, int* chosen = nullptr) {
-    CapturedOutput output;
-    vq::cQuery::setWindowRunner([&](vq::WindowKind) {
-      vq::frmSearch form;
-      form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
-      form.Form_Load();
-      cli::applyAction(form, {cli::DialogAction::Kind::Fields, fields});
-      form.chkSizeFields.value = sizes ? 1 : 0;
-      form.cmdOk_Click();
-      if (chosen) *chosen = form.ListSelOutPutFileds.listCount();
-      form.Form_Unload();
-    });
-    query_ = std::make_unique<vq::cQuery>();
-    query_->SetConn(conn_);
-    query_->RptType(1);
-    query_->showWindow(1, "admin");
-    return output.request;
+    return testing_support::runOrderReport(conn_, fields, sizes, query_, chosen);
   }
 
   // A small database of hand-made values (plain SQLite: cells keep the type they are given).

@@ -13,18 +13,13 @@
 #include "query/report_run.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/order_report.h"
 
 namespace {
 
 using vq::state;
 
-class Captured : public vq::ReportOutput {
- public:
-  void preview(const vq::ReportRequest& r) override { requests.push_back(r); }
-  void excel(const vq::ReportRequest& r) override { requests.push_back(r); }
-  void print(const vq::ReportRequest& r) override { requests.push_back(r); }
-  std::vector<vq::ReportRequest> requests;
-};
+using Captured = testing_support::CapturedOutput;
 
 class Confirm : public ::testing::Test {
  protected:

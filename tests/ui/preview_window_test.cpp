@@ -11,25 +11,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "cli/dialog_actions.h"
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "support/database.h"
+#include "support/order_report.h"
 #include "support/screenshots.h"
 #include "ui/qt_dialogs.h"
 
 namespace {
 
 using vq::state;
-
-class CapturedOutput : public vq::ReportOutput {
- public:
-  void preview(const vq::ReportRequest& r) override { request = r; }
-  void excel(const vq::ReportRequest& r) override { request = r; }
-  void print(const vq::ReportRequest& r) override { request = r; }
-  vq::ReportRequest request;
-};
 
 class PreviewWindowTest : public ::testing::Test {
  protected:
@@ -47,22 +39,7 @@ class PreviewWindowTest : public ::testing::Test {
 
   // The order report run through the query dialog; leaves QueryState as the run left it.
   vq::ReportRequest orderReport(const std::string& fields, bool sizes, int& chosen) {
-    CapturedOutput output;
-    vq::cQuery::setWindowRunner([&](vq::WindowKind) {
-      vq::frmSearch form;
-      form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
-      form.Form_Load();
-      cli::applyAction(form, {cli::DialogAction::Kind::Fields, fields});
-      form.chkSizeFields.value = sizes ? 1 : 0;
-      form.cmdOk_Click();
-      chosen = form.ListSelOutPutFileds.listCount();
-      form.Form_Unload();
-    });
-    query_ = std::make_unique<vq::cQuery>();
-    query_->SetConn(conn_);
-    query_->RptType(1);
-    query_->showWindow(1, "admin");
-    return output.request;
+    return testing_support::runOrderReport(conn_, fields, sizes, query_, &chosen);
   }
 
   vq::RecordingDialogs dialogs_;
