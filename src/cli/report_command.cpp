@@ -60,6 +60,7 @@ int runReportPreview(const ReportOptions& options, std::ostream& err) {
 }  // namespace
 
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.output == "pdf" || options.output == "print-layout") return runReportPrinted(options, out, err);
   std::ofstream file;
   std::ostream* target = &out;
   if (!options.out.empty()) {

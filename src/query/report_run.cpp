@@ -180,6 +180,14 @@ void ShowReport(frmSearch& form, ReportOutput& output) {
 
 void ConfirmReport(frmSearch& form, ReportOutput& output) {
   QueryState& s = state();
+  if (form.ChkPrintMark.value == 1) {
+    try {
+      output.boxLabels(form);
+    } catch (...) {
+      ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", 1);
+    }
+    return;
+  }
   if (form.ListSelOutPutFileds.listCount() == 0) {
     dialogs().message("请选择输出字段！", "提示", MessageIcon::Information, MessageButtons::Ok);
     return;

@@ -25,6 +25,9 @@ class ReportOutput {
   virtual void preview(const ReportRequest& request) = 0;
   virtual void excel(const ReportRequest& request) = 0;
   virtual void print(const ReportRequest& request) = 0;
+  // The box labels of type 60 ("打印箱唛" ticked): the confirm step hands the dialog over
+  // instead of running a report. An output that prints no labels ignores it.
+  virtual void boxLabels(frmSearch& form) {}
 };
 
 // The report query and what the outputs need, built from the dialog (size decision, the
@@ -37,7 +40,8 @@ bool PrepareReport(frmSearch& form, ReportRequest& request);
 // PrepareReport, then the output chosen on the dialog's output page.
 void ShowReport(frmSearch& form, ReportOutput& output);
 
-// The confirm button: the output request of QueryState from the dialog's pages, the command
+// The confirm button: with "打印箱唛" ticked, the box labels (an error shows the error box);
+// otherwise the output request of QueryState from the dialog's pages, the command
 // time-out raised to 3600 seconds for the run and restored afterwards, and the report run; an
 // error shows the error box. Nothing happens but a message when no output field is chosen.
 void ConfirmReport(frmSearch& form, ReportOutput& output);

@@ -321,8 +321,4 @@ void PreviewOutput::excel(const vq::ReportRequest&) {
   vq::dialogs().message(vq::kExcelNotAvailable, "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
 }
 
-void PreviewOutput::print(const vq::ReportRequest&) {
-  vq::dialogs().message(vq::kPrintNotAvailable, "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
-}
-
 }  // namespace ui

@@ -97,8 +97,9 @@ class PreviewWindow : public QDialog {
   QPushButton* closeButton_;
 };
 
-// The desktop program's outputs: the preview window, shown modally; the workbook and the
-// printed report say that they are not available yet.
+// The desktop program's outputs: the preview window, shown modally; the printed report and the
+// box labels in the print preview (print_output.cpp); the workbook says that it is not
+// available yet.
 class PreviewOutput : public vq::ReportOutput {
  public:
   // `form`: the query dialog whose chosen fields the grid format counts; without one, the
@@ -107,6 +108,7 @@ class PreviewOutput : public vq::ReportOutput {
   void preview(const vq::ReportRequest& request) override;
   void excel(const vq::ReportRequest& request) override;
   void print(const vq::ReportRequest& request) override;
+  void boxLabels(vq::frmSearch& form) override;
 
   int chosenFields() const;
 
