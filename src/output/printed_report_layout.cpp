@@ -273,7 +273,9 @@ std::optional<PrintedReport> ShowPrintedReport(const PrintedReportInput& input) 
   for (size_t i = 0; i < n; ++i) {
     PrintedColumn column{names[i], dataWidth[i], headerWidth[i], fit.extra[i], fit.extra[i] + headerWidth[i] - s.ColumnGap};
     if (i > 0) record += joiner;
-    record += "CONVERT(char(" + std::to_string(column.width) + "),A.[" + names[i] + "])";
+    // A null value prints as blanks: without IsNull one null would blank the whole record.
+    const std::string width = std::to_string(column.width);
+    record += "IsNull(CONVERT(char(" + width + "),A.[" + names[i] + "]),Space(" + width + "))";
     if (!input.withSizeColumns || static_cast<int>(i) < input.chosenFields)
       report.captionLine += names[i] + blanks(fit.extra[i]);
     report.columns.push_back(std::move(column));
