@@ -3,14 +3,11 @@
 // to a PDF file or described as name<TAB>value lines.
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
-#include <unistd.h>
 
 #include "cli/commands.h"
 #include "cli/dialog_host.h"
@@ -19,6 +16,7 @@
 #include "component/query_state.h"
 #include "output/box_labels.h"
 #include "output/printed_report_layout.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/print/qt_page_painter.h"
 #include "query/report_run.h"
 
@@ -55,27 +53,10 @@ void ensureGuiApplication() {
   new QGuiApplication(argc, argv);  // lives as long as the process
 }
 
-// The PDF is drawn into a temporary file beside the target and renamed into place only when
-// complete, so a failed run leaves an existing file as it was.
-bool writePdfFile(const print::PageModel& model, const ReportOptions& options, const std::string& title,
-                  std::ostream& err) {
-  namespace fs = std::filesystem;
-  const fs::path target(options.out);
-  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  try {
-    print::WritePdf(model, temporary.string(), title);
-    if (!options.force && fs::exists(target)) {
-      fs::remove(temporary);
-      err << "velquist: " << options.out << " exists (use --force to replace it)\n";
-      return false;
-    }
-    fs::rename(temporary, target);
-  } catch (const std::exception& e) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    err << "velquist: cannot write " << options.out << ": " << e.what() << "\n";
-    return false;
-  }
+// The PDF is drawn into the temporary file beside the target; the caller puts it in place
+// when the run succeeded.
+bool writePdfFile(const print::PageModel& model, vq::fs::AtomicFile& file, const std::string& title) {
+  print::WritePdf(model, file.tempPath(), title);
   return true;
 }
 
@@ -83,9 +64,10 @@ bool writePdfFile(const print::PageModel& model, const ReportOptions& options, c
 // laid out for printing.
 class PrintedOutput : public vq::ReportOutput {
  public:
+  // `pdf`: the file the pages go to; without one, the layout values are written to `out`.
   PrintedOutput(const ReportOptions& options, const vq::PrinterPaper& paper, const vq::frmSearch& form,
-                std::ostream& out, std::ostream& err)
-      : options_(options), paper_(paper), form_(form), out_(out), err_(err) {}
+                std::ostream& out, vq::fs::AtomicFile* pdf)
+      : paper_(paper), form_(form), out_(out), pdf_(pdf) {}
   void preview(const vq::ReportRequest& r) override { print(r); }
   void excel(const vq::ReportRequest& r) override { print(r); }
   void print(const vq::ReportRequest& request) override {
@@ -100,31 +82,30 @@ class PrintedOutput : public vq::ReportOutput {
     input.today = vq::Date::today().text();
     std::optional<vq::PrintedReport> report = vq::ShowPrintedReport(input);
     if (!report) return;
-    if (options_.output == "print-layout") {
+    if (pdf_) {
+      wrote_ = writePdfFile(report->pages, *pdf_, request.title);
+    } else {
       writeLayout(*report, out_);
       wrote_ = true;
-    } else {
-      wrote_ = writePdfFile(report->pages, options_, request.title, err_);
     }
   }
   void boxLabels(vq::frmSearch& form) override {
     std::optional<print::PageModel> labels = vq::PrintBoxLabels(form, paper_);
     if (!labels) return;
-    if (options_.output == "print-layout") {
+    if (pdf_) {
+      wrote_ = writePdfFile(*labels, *pdf_, "打印箱唛");
+    } else {
       out_ << "Pages\t" << labels->pages.size() << "\n";
       wrote_ = true;
-    } else {
-      wrote_ = writePdfFile(*labels, options_, "打印箱唛", err_);
     }
   }
   bool wrote() const { return wrote_; }
 
  private:
-  const ReportOptions& options_;
   vq::PrinterPaper paper_;
   const vq::frmSearch& form_;
   std::ostream& out_;
-  std::ostream& err_;
+  vq::fs::AtomicFile* pdf_;
   bool wrote_ = false;
 };
 
@@ -136,8 +117,9 @@ int runReportPrinted(const ReportOptions& options, std::ostream& out, std::ostre
     err << "velquist: unknown paper '" << options.paper << "' (A4, A3, A5, B4, B5, Letter, Legal or WIDTHxHEIGHTmm)\n";
     return 2;
   }
-  std::ofstream file;
-  std::ostream* target = &out;
+  // Output files are written beside their names and put in place only when complete.
+  std::unique_ptr<vq::fs::AtomicFile> pdf;
+  std::unique_ptr<vq::fs::AtomicOutputStream> layout;
   if (options.output == "pdf") {
     if (options.out.empty()) {
       err << "velquist: --output pdf needs --out FILE.pdf\n";
@@ -147,21 +129,24 @@ int runReportPrinted(const ReportOptions& options, std::ostream& out, std::ostre
       err << "velquist: " << options.out << " exists (use --force to replace it)\n";
       return 1;
     }
+    pdf = std::make_unique<vq::fs::AtomicFile>(
+        options.out, options.force ? vq::fs::AtomicFile::Overwrite::Allowed : vq::fs::AtomicFile::Overwrite::Refused);
     ensureGuiApplication();
   } else if (!options.out.empty()) {
-    file.open(options.out, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("cannot write " + options.out);
-    target = &file;
+    layout = std::make_unique<vq::fs::AtomicOutputStream>(options.out);
   }
-  return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
+  std::ostream& target = layout ? static_cast<std::ostream&>(*layout) : out;
+  int code = withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
-    PrintedOutput output(options, *paper, form, *target, err);
+    PrintedOutput output(options, *paper, form, target, pdf.get());
     form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
     form.cmdOk_Click();
-    // A run that ended in a message (no field chosen, no rows, an error) or a failed write
-    // printed nothing.
+    // A run that ended in a message (no field chosen, no rows, an error) printed nothing.
     return output.wrote();
   });
+  if (code == 0 && pdf) pdf->commit();
+  if (code == 0 && layout) layout->commit();
+  return code;
 }
 
 }  // namespace cli
