@@ -369,8 +369,10 @@ std::optional<PrintedReport> ShowPrintedReport(const PrintedReportInput& input) 
   for (int number = 1; number <= pages; ++number) {
     print::Page& each = model.pages[number - 1];
     auto footerText = [&](int x, int width, std::string text) {
+      // A page count wider than its label is squeezed into it rather than run into the next.
+      const double needed = text::DisplayWidth(text) * print::CellTwips(print::FontRole::ReportFooter);
       each.texts.push_back({footerLeft + x, footerTop + 100, width, kFooterLabelHeight, std::move(text),
-                            print::FontRole::ReportFooter, print::TextAlign::Left});
+                            print::FontRole::ReportFooter, print::TextAlign::Left, needed > width ? width / needed : 1});
     };
     footerText(100, kDateTitleWidth, "制表日期：");
     footerText(kDateTitleWidth + 120, kDateWidth, input.today);

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +16,9 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/text/cp936.h"
 
 namespace print {
 namespace {
@@ -23,11 +28,8 @@ constexpr int kRoleCount = static_cast<int>(FontRole::BarcodeText) + 1;
 
 QFont fontFor(FontRole role) {
   QFont font(kPrintFontFamily);
-  font.setStyleHint(QFont::Monospace);
   font.setPointSizeF(PointSize(role));
   font.setBold(role == FontRole::ReportTitle || role == FontRole::LabelHeading);
-  // Keep glyphs at whole cells: no hinting that would nudge advances on a high-resolution device.
-  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
@@ -36,12 +38,18 @@ struct DeviceFonts {
   std::array<QFont, kRoleCount> fonts;
   std::array<double, kRoleCount> ascents{};
   std::array<double, kRoleCount> lineSpacings{};
+  std::array<QRawFont, kRoleCount> rawFonts;
+  std::array<double, kRoleCount> cellWidths{};  // device dots of one character cell
   DeviceFonts(QPaintDevice* device) {
+    const double dpi = device->logicalDpiY();
     for (int role = 0; role < kRoleCount; ++role) {
-      fonts[role] = QFont(fontFor(static_cast<FontRole>(role)), device);
+      fonts[role] = fontFor(static_cast<FontRole>(role));
       QFontMetricsF metrics(fonts[role], device);
       ascents[role] = metrics.ascent();
       lineSpacings[role] = metrics.lineSpacing();
+      rawFonts[role] = QRawFont::fromFont(QFont(fonts[role], device));
+      rawFonts[role].setPixelSize(PointSize(static_cast<FontRole>(role)) * dpi / 72);
+      cellWidths[role] = CellTwips(static_cast<FontRole>(role)) * device->logicalDpiX() / kTwipsPerInch;
     }
   }
   // The baseline below a box's top: the font's ascent, shrunk in proportion when the box is
@@ -50,6 +58,29 @@ struct DeviceFonts {
     return ascents[role] * std::min(1.0, boxHeight / lineSpacings[role]);
   }
 };
+
+// A left-aligned line placed cell by cell: the font is monospaced and the layout counts cells,
+// so each character's place is known without shaping the text. False (nothing drawn) when
+// the pinned font lacks a glyph, so that the caller draws the text with font fallback.
+bool drawCells(QPainter& painter, const QString& value, QPointF origin, const QRawFont& font, double cellWidth) {
+  QList<quint32> glyphs = font.glyphIndexesForString(value);
+  if (glyphs.size() != value.size()) return false;
+  QList<QPointF> positions;
+  positions.reserve(glyphs.size());
+  double x = 0;
+  for (qsizetype at = 0; at < value.size(); ++at) {
+    const QChar c = value.at(at);
+    if (glyphs[at] == 0 || c.isSurrogate()) return false;
+    positions.append(QPointF(x, 0));
+    x += cellWidth * text::cp936Width(c.unicode());
+  }
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter.drawGlyphRun(origin, run);
+  return true;
+}
 
 void paintWith(QPainter& painter, const Page& page, double dotsPerInch, const DeviceFonts& fonts) {
   const double scale = dotsPerInch / kTwipsPerInch;
@@ -77,7 +108,9 @@ void paintWith(QPainter& painter, const Page& page, double dotsPerInch, const De
       painter.translate(-text.left * scale, 0);
     }
     if (text.align == TextAlign::Left) {
-      painter.drawText(QPointF(text.left * scale, text.top * scale + fonts.baseline(role, text.height * scale)), value);
+      const QPointF origin(text.left * scale, text.top * scale + fonts.baseline(role, text.height * scale));
+      if (!drawCells(painter, value, origin, fonts.rawFonts[role], fonts.cellWidths[role]))
+        painter.drawText(origin, value);
     } else {
       const double width = text.width * scale / (squeezed ? text.scaleX : 1);
       const QRectF box(text.left * scale, text.top * scale + fonts.baseline(role, text.height * scale) - fonts.ascents[role],
