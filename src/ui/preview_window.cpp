@@ -17,6 +17,7 @@
 
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 
 namespace ui {
 namespace {
@@ -234,7 +235,10 @@ bool PreviewWindow::prepare(const vq::ReportRequest& request, int chosenFields) 
 }
 
 void PreviewWindow::mirror() {
-  setWindowTitle(qt(form_.caption.caption));
+  // Once a result is bound the title also says how many rows it has.
+  const std::size_t rows = form_.GrdPreview.dataRowCount();
+  setWindowTitle(rows == 0 ? qt(form_.caption.caption)
+                           : QString("%1 (共 %2 行)").arg(qt(form_.caption.caption)).arg(rows));
   totals_->setVisible(form_.picWareHouseReceiverpt.visible);
   quantityLabel_->setText(qt(form_.Label43.caption));
   quantityLabel_->setVisible(form_.Label43.visible);
@@ -246,6 +250,7 @@ void PreviewWindow::mirror() {
   amountValue_->setVisible(form_.lblWareHouseReceiverptMoney.visible);
   exportButton_->setText(qt(form_.cmdtoExcel.caption));
   exportButton_->setEnabled(form_.cmdtoExcel.enabled);
+  exportButton_->setToolTip(form_.cmdtoExcel.enabled ? QString() : QString(kNoExportRight));
   closeButton_->setText(qt(form_.cmdClose.caption));
   placeStrip();
 }
@@ -314,6 +319,7 @@ void PreviewOutput::preview(const vq::ReportRequest& request) {
   PreviewWindow window;
   if (!window.prepare(request, chosenFields())) return;
   window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  vq::recordWindowOutcome(vq::WindowOutcome::Previewed);
   window.exec();
 }
 

@@ -71,7 +71,9 @@ TEST_F(PreviewWindowTest, ViewMirrorsTheModelsRowsColumnsAndHeader) {
   EXPECT_EQ(model->headerData(last, Qt::Vertical).toString(), QString("总计"));
   EXPECT_TRUE(model->data(model->index(last, q), Qt::FontRole).value<QFont>().bold());
   EXPECT_EQ(model->data(model->index(last, q)).toString().toStdString(), grid.cellText(grid.dataRowCount(), q));
-  EXPECT_EQ(window.windowTitle().toStdString(), state().outputTitle());
+  // The title is the output title with the count of data rows (the total row not counted).
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            state().outputTitle() + " (共 " + std::to_string(grid.dataRowCount()) + " 行)");
   // Money is right-aligned, names left.
   const int amount = grid.fieldIndex("订货金额"), shop = grid.fieldIndex("店铺名称");
   EXPECT_TRUE(model->data(model->index(0, amount), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
@@ -92,6 +94,30 @@ TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndSaysItIsNotThereYet)
     if (allow) {
       EXPECT_EQ(dialogs_.shown()[0].text, vq::kExcelNotAvailable);
     }
+  }
+}
+
+TEST_F(PreviewWindowTest, TitleCountsTheRowsAndADisabledExportSaysWhy) {
+  struct Case {
+    const char* query;
+    bool allow;
+    const char* title;
+    const char* tooltip;
+  };
+  const Case cases[] = {
+      {"SELECT TOP 3 Customer_ID As [店铺编号] FROM Customer", false, "订货单 (共 3 行)", ui::kNoExportRight},
+      {"SELECT 1 As [数量]", true, "订货单 (共 1 行)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    vq::resetState();
+    state().Conn = state().Conn2 = conn_;
+    state().AllowToExcel = c.allow;
+    ui::PreviewWindow window;
+    EXPECT_EQ(window.windowTitle().toStdString(), "查询");  // nothing bound yet
+    ASSERT_TRUE(window.prepare(vq::ReportRequest{c.query, false, 0, 0, "订货单"}, 1));
+    EXPECT_EQ(window.windowTitle().toStdString(), c.title);  // the request's title, then the rows
+    EXPECT_EQ(window.exportButton()->toolTip().toStdString(), c.tooltip);
   }
 }
 
