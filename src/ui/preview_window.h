@@ -8,7 +8,9 @@
 #include <QPixmap>
 #include <vector>
 
-#include "output/preview_model.h"
+#include "output/frm_preview.h"
+#include "output/preview_grid.h"
+#include "output/preview_step.h"
 #include "query/report_run.h"
 
 class QLabel;

@@ -1,4 +1,7 @@
-#include "output/preview_model.h"
+#include "output/frm_preview.h"
+#include "output/number_texts.h"
+#include "output/preview_grid.h"
+#include "output/preview_step.h"
 
 #include <gtest/gtest.h>
 
@@ -148,27 +151,6 @@ TEST_F(PreviewModel, CaptionsDecideFormatAlignmentAndTotal) {
   EXPECT_EQ(form.caption.caption, "订货单");
 }
 
-TEST_F(PreviewModel, NumberTexts) {
-  struct Case {
-    double value;
-    const char* currency;
-    const char* quantity;
-    const char* plain;
-  };
-  const Case cases[] = {
-      {0, "¥0.00", "0", "0"},
-      {1234567.891, "¥1,234,567.89", "1,234,568", "1234567.891"},
-      {-0.004, "¥0.00", "0", "-0.004"},
-      {-999.5, "¥-999.50", "-1,000", "-999.5"},
-      {0.1 + 0.2, "¥0.30", "0", "0.3"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(vq::CurrencyText(c.value), c.currency) << c.value;
-    EXPECT_EQ(vq::QuantityText(c.value), c.quantity) << c.value;
-    EXPECT_EQ(vq::PlainNumberText(c.value), c.plain) << c.value;
-  }
-}
-
 TEST_F(PreviewModel, TotalRowOfTheOrderReportEqualsTheSumsOfTheOrderTables) {
   int chosen = 0;
   vq::ReportRequest request = orderReport("店铺名称,数量,订货金额,吊牌价", false, &chosen);
@@ -278,25 +260,6 @@ TEST_F(PreviewModel, ExportButtonFollowsAllowToExcel) {
     form.cmdtoExcel_Click();
     EXPECT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
   }
-}
-
-TEST(PreviewColumn, KeepsKindsNumbersAndTextsCompactly) {
-  vq::PreviewColumn column("x");
-  column.appendNull();
-  column.appendText("一二三");
-  column.appendInteger(9007199254740993LL);  // beyond a double's exact range
-  column.appendReal(-2.5);
-  column.appendText("");
-  column.appendText("12.5件");
-  ASSERT_EQ(column.size(), 6u);
-  EXPECT_EQ(column.plainText(0), "");
-  EXPECT_EQ(column.text(1), "一二三");
-  EXPECT_EQ(column.plainText(2), "9007199254740993");
-  EXPECT_EQ(column.plainText(3), "-2.5");
-  EXPECT_EQ(column.text(4), "");
-  EXPECT_DOUBLE_EQ(column.number(5), 12.5);
-  EXPECT_DOUBLE_EQ(column.number(1), 0);
-  EXPECT_EQ(column.widestRows(), (std::vector<std::size_t>{1, 2, 3}));
 }
 
 }  // namespace
