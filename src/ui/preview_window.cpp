@@ -323,6 +323,7 @@ void PreviewOutput::preview(const vq::ReportRequest& request) {
   window.exec();
 }
 
+// An output that produced its report records it for the host (vq::recordWindowOutcome).
 void PreviewOutput::excel(const vq::ReportRequest&) {
   vq::dialogs().message(vq::kExcelNotAvailable, "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
 }

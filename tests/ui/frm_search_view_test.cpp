@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/cquery.h"
@@ -447,13 +448,27 @@ TEST_F(FrmSearchViewTest, TheDialogResizesAndItsListsGrow) {
   EXPECT_NEAR(view.widgetFor(m.cmdPre)->geometry().left() + view.widgetFor(m.cmdCancel)->geometry().right(), 1920,
               20);
 
+  // Every page of other layouts stays clean when the window is large.
+  for (int type : {3, 16, 33, 34}) {
+    SCOPED_TRACE(type);
+    open(type);
+    view_->resize(1920, 1040);
+    for (int p = 0; p < 9; ++p) {
+      if (!view_->showPage(p)) continue;
+      SCOPED_TRACE(p);
+      QApplication::processEvents();
+      expectCleanPage(*view_, *model_);
+    }
+  }
+
   // The window manager may maximise it; the designed size stays its smallest.
-  view.showMaximized();
+  ui::FrmSearchView& again = open(1);
+  again.showMaximized();
   QApplication::processEvents();
-  EXPECT_TRUE(view.isMaximized());
-  view.showNormal();
-  view.resize(100, 100);
-  EXPECT_EQ(view.size(), QSize(609, 385));
+  EXPECT_TRUE(again.isMaximized());
+  again.showNormal();
+  again.resize(100, 100);
+  EXPECT_EQ(again.size(), QSize(609, 385));
 }
 
 // The two shop pickers of a shop transfer share the page: at the smallest size every shop still
@@ -545,6 +560,16 @@ TEST_F(FrmSearchViewTest, StandardButtonsAndMessageBoxesReadChinese) {
   EXPECT_EQ(buttons, expected);
   const std::filesystem::path file = testing_support::screenshotFolder() / "message_box.png";
   ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+}
+
+// With an application object in the process, windows open only on its thread: a call from
+// another thread gets a reason, not a crash inside Qt.
+TEST_F(FrmSearchViewTest, WindowsOpenOnlyOnTheApplicationsThread) {
+  EXPECT_EQ(ui::windowProblem(), "");
+  std::string elsewhere;
+  std::thread other([&] { elsewhere = ui::windowProblem(); });
+  other.join();
+  EXPECT_EQ(elsewhere, "showWindow runs on another thread than the host's Qt application object");
 }
 
 TEST_F(FrmSearchViewTest, ScreenshotsAtTheSmallestAndAMaximisedSize) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 #include "support/database.h"
 #include "support/order_report.h"
 #include "support/screenshots.h"
@@ -118,6 +120,33 @@ TEST_F(PreviewWindowTest, TitleCountsTheRowsAndADisabledExportSaysWhy) {
     ASSERT_TRUE(window.prepare(vq::ReportRequest{c.query, false, 0, 0, "订货单"}, 1));
     EXPECT_EQ(window.windowTitle().toStdString(), c.title);  // the request's title, then the rows
     EXPECT_EQ(window.exportButton()->toolTip().toStdString(), c.tooltip);
+  }
+}
+
+// The host learns that the report was previewed; a result without rows shows no window and
+// changes nothing.
+TEST_F(PreviewWindowTest, ShowingThePreviewIsRecordedForTheHost) {
+  state().Conn = state().Conn2 = conn_;
+  ui::PreviewOutput output;
+  struct Case {
+    const char* query;
+    vq::WindowOutcome outcome;
+  };
+  for (const Case& c : {Case{"SELECT TOP 0 Customer_ID As [店铺编号] FROM Customer", vq::WindowOutcome::Cancelled},
+                        Case{"SELECT TOP 2 Customer_ID As [店铺编号] FROM Customer", vq::WindowOutcome::Previewed}}) {
+    SCOPED_TRACE(c.query);
+    vq::recordWindowOutcome(vq::WindowOutcome::Cancelled);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        shown = true;
+        window->close();
+      }
+    });
+    output.preview(vq::ReportRequest{c.query, false, 0, 0, "订货单"});
+    QApplication::processEvents();
+    EXPECT_EQ(shown, c.outcome == vq::WindowOutcome::Previewed);
+    EXPECT_EQ(vq::lastWindowOutcome(), c.outcome);
   }
 }
 
