@@ -11,6 +11,7 @@
 #include "demo/table_writer.h"
 #include "demo/world.h"
 #include "platform/db/sqlite/extensions.h"
+#include "platform/fs/atomic_file.h"
 
 namespace demo {
 
@@ -103,13 +104,22 @@ std::vector<TableCount> generate(const std::string& path, const Options& options
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     throw std::runtime_error("demo database: " + path + " already exists");
   }
+  // The database is built beside its name and put in place only when complete, so a failed or
+  // interrupted run leaves no half-made database behind.
+  vq::fs::AtomicFile file(path, vq::fs::AtomicFile::Overwrite::Refused);
+  std::vector<TableCount> counts;
   try {
-    return fill(path, options);
+    counts = fill(file.tempPath(), options);
   } catch (...) {
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
+    std::filesystem::remove(file.tempPath() + "-journal", ec);
     throw;
   }
+  try {
+    file.commit();
+  } catch (const vq::fs::FileError& e) {
+    throw std::runtime_error(std::string("demo database: ") + e.what());
+  }
+  return counts;
 }
 
 }  // namespace demo

@@ -9,6 +9,7 @@
 #include "component/query_state.h"
 #include "demo/generator.h"
 #include "platform/db/error.h"
+#include "platform/fs/atomic_file.h"
 
 namespace cli {
 
@@ -120,7 +121,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   // Every run opens the component afresh, as a new host process would.
   vq::resetState();
-  try {
+  const long errorBoxesBefore = vq::errorBoxesShown();
+  auto runCommand = [&]() -> int {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
@@ -137,6 +139,15 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
       dialog.actions = scanActions(argc, argv);
       return runDialog(dialog, out, err);
     }
+    return 2;
+  };
+  try {
+    int code = runCommand();
+    // Whatever the command went on to do, a run that showed an error box or could not write
+    // its output has failed.
+    vq::fs::finishOutput(out);
+    if (code == 0 && vq::errorBoxesShown() != errorBoxesBefore) code = 1;
+    return code;
   } catch (const vq::ComponentError& e) {
     err << "velquist: " << e.description() << "\n";
     return 1;
@@ -147,7 +158,6 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "velquist: " << e.what() << "\n";
     return 1;
   }
-  return 2;
 }
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -8,6 +8,7 @@
 #include "cli/tsv.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "platform/fs/atomic_file.h"
 #include "query/report_run.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
@@ -19,23 +20,27 @@ namespace {
 // its final statement or as its rows.
 class TextOutput : public vq::ReportOutput {
  public:
-  TextOutput(std::ostream& out, bool rows) : out_(out), rows_(rows) {}
+  TextOutput(std::ostream& out, std::string name, bool rows) : out_(out), name_(std::move(name)), rows_(rows) {}
   void preview(const vq::ReportRequest& r) override { write(r); }
   void excel(const vq::ReportRequest& r) override { write(r); }
   void print(const vq::ReportRequest& r) override { write(r); }
   bool wrote() const { return wrote_; }
 
  private:
+  // Counts as written only once the statement ran and every line went out: a failed query or a
+  // failed write is an error box, not a report.
   void write(const vq::ReportRequest& r) {
-    wrote_ = true;
     if (!rows_) {
       out_ << r.query << '\n';
-      return;
+    } else {
+      auto rs = vq::state().conn().open(r.query);
+      writeTsv(*rs, out_);
     }
-    auto rs = vq::state().conn().open(r.query);
-    writeTsv(*rs, out_);
+    vq::fs::finishOutput(out_, name_);
+    wrote_ = true;
   }
   std::ostream& out_;
+  std::string name_;
   bool rows_;
   bool wrote_ = false;
 };
@@ -60,16 +65,13 @@ int runReportPreview(const ReportOptions& options, std::ostream& err) {
 }  // namespace
 
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
-  std::ofstream file;
-  std::ostream* target = &out;
-  if (!options.out.empty()) {
-    file.open(options.out, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("cannot write " + options.out);
-    target = &file;
-  }
   if (options.output == "preview") return runReportPreview(options, err);
-  TextOutput output(*target, options.output == "tsv");
-  return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
+  // The file is written beside its name and put in place only when the report is complete.
+  std::unique_ptr<vq::fs::AtomicOutputStream> file;
+  if (!options.out.empty()) file = std::make_unique<vq::fs::AtomicOutputStream>(options.out);
+  std::ostream& target = file ? static_cast<std::ostream&>(*file) : out;
+  TextOutput output(target, file ? options.out : "standard output", options.output == "tsv");
+  int code = withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
     form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
     size_t shownBefore = dialogs.shown().size();
@@ -77,6 +79,8 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     // A run that ended in a message (no field chosen, no rows, an error) wrote nothing.
     return output.wrote() || dialogs.shown().size() == shownBefore;
   });
+  if (code == 0 && file) file->commit();
+  return code;
 }
 
 }  // namespace cli

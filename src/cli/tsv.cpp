@@ -41,6 +41,8 @@ long long writeTsv(db::Recordset& rs, std::ostream& out) {
       line += tsvField(rs.field(i));
     }
     out << line << '\n';
+    // A failed write (a full disk) ends the rows; the caller reports the failure.
+    if (!out) break;
   }
   return rows;
 }

@@ -11,7 +11,8 @@ namespace cli {
 // backslash, tab, carriage return and line feed written \\, \t, \r and \n.
 std::string tsvField(const db::Value& value);
 
-// The header line and every row of the recordset; returns the number of rows.
+// The header line and every row of the recordset; returns the number of rows. Stops at the
+// first failed write, leaving `out` bad for the caller to report.
 long long writeTsv(db::Recordset& rs, std::ostream& out);
 
 }  // namespace cli

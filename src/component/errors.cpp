@@ -1,5 +1,7 @@
 #include "component/errors.h"
 
+#include <atomic>
+
 #include "component/dialogs.h"
 #include "platform/db/error.h"
 
@@ -30,9 +32,16 @@ std::string errorBoxText(const ComponentError& e, const std::string& text, int s
          "错误编号:" + std::to_string(e.number()) + "\r\n" + "错误描述:" + e.description();
 }
 
+namespace {
+std::atomic<long> shownErrorBoxes{0};
+}  // namespace
+
+long errorBoxesShown() { return shownErrorBoxes.load(); }
+
 bool ShowErrorBox(std::exception_ptr pending, const std::string& text, const std::string& title, int statement) {
   if (!pending) return false;
   ComponentError e = asComponentError(pending);
+  ++shownErrorBoxes;
   dialogs().message(errorBoxText(e, text, statement), title, MessageIcon::Critical, MessageButtons::Ok);
   return true;
 }

@@ -44,6 +44,10 @@ ComponentError asComponentError(std::exception_ptr error);
 // statement number in the routine that shows the box.
 bool ShowErrorBox(std::exception_ptr pending, const std::string& text, const std::string& title, int statement = 0);
 
+// How many error boxes this process has shown: a run that showed one has failed, whatever the
+// routine that showed it went on to do.
+long errorBoxesShown();
+
 // The text of the box for an error (the part after `text`), for tests and logs.
 std::string errorBoxText(const ComponentError& error, const std::string& text, int statement);
 

@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -334,6 +337,19 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw DatabaseError(errors::kOpen, "database file not found: " + path);
   if (!S_ISREG(st.st_mode)) throw DatabaseError(errors::kOpen, "not a database file: " + path);
+  // An empty or foreign file is refused before SQLite sees it: SQLite would take an empty file
+  // for a new database and write its first table into it.
+  if (st.st_size == 0) throw DatabaseError(errors::kOpen, "not a database file: " + path + " (the file is empty)");
+  {
+    constexpr std::string_view kHeader{"SQLite format 3\0", 16};
+    char header[16] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw DatabaseError(errors::kOpen, "cannot open database file " + path + ": " + std::strerror(errno));
+    size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got != sizeof header || std::string_view(header, sizeof header) != kHeader)
+      throw DatabaseError(errors::kOpen, "not a database file: " + path);
+  }
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -351,11 +367,16 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   char* err = nullptr;
   int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
-    std::string msg = err ? err : "unknown error";
+    std::string msg = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
     sqlite3_close(db_);
     db_ = nullptr;
-    throw DatabaseError(errors::kOpen, "not a database file: " + path + " (" + msg + ")");
+    // Another program holding the file past the busy wait is not a fault of the file.
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+      throw DatabaseError(errors::kOpen, "database is locked: " + path);
+    if (primary == SQLITE_NOTADB) throw DatabaseError(errors::kOpen, "not a database file: " + path);
+    throw DatabaseError(errors::kOpen, "cannot open database file " + path + ": " + msg);
   }
   // The server's catalogue of user tables: tables and views of the database itself; the
   // connection's ## tables live elsewhere and are not listed, as on the server.
