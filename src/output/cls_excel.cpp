@@ -73,6 +73,7 @@ long long clsExcel::ExportExcel(db::Recordset& data, db::Recordset* captions, co
   {
     WorkbookWriter writer(file.tempPath(), layout, columns, Options);
     for (; data.isOpen() && !data.eof(); data.moveNext()) writer.writeRow(data);
+    writer.endData();
     const int firstDataRow = startRow + layout.captionRows;
     if (ProcessOther) {
       ProcessOther(writer, columns, startRow, firstDataRow, static_cast<int>(writer.endRow()) + 1);

@@ -109,6 +109,7 @@ void WorkbookWriter::startSheet() {
     }
   }
   nextRow_ = firstDataRow();
+  dataEnded_ = false;
 }
 
 void WorkbookWriter::writeRow(const db::Recordset& rs) {
@@ -165,11 +166,19 @@ void WorkbookWriter::writeBorderedRows(int count) {
     for (int c = 0; c < columns_; ++c) sheet_->writeBlank(nextRow_, c, text_);
 }
 
-void WorkbookWriter::finishSheet() {
+void WorkbookWriter::endData() {
+  if (dataEnded_) return;
+  dataEnded_ = true;
+  // A one-row-at-a-time sheet takes a filter only while its last row is still being written.
   const std::uint32_t lastCaption = firstDataRow() - 1;
-  sheet_->freezeRowsAbove(firstDataRow());
   if (layout_.captionRows > 0 && columns_ > 0)
     sheet_->autofilter(lastCaption, 0, std::max(lastCaption, nextRow_ - 1), columns_ - 1);
+}
+
+void WorkbookWriter::finishSheet() {
+  endData();
+  const std::uint32_t lastCaption = firstDataRow() - 1;
+  sheet_->freezeRowsAbove(firstDataRow());
   sheet_->setPrintLayout(layout_.captionRows > 0 ? firstCaptionRow() : 0, layout_.captionRows > 0 ? lastCaption : 0,
                          kPageFooter);
   for (int c = 0; c < columns_; ++c)

@@ -75,6 +75,9 @@ class WorkbookWriter {
   // The bordered cell format of the data, for rows an owner adds.
   const lxw_format* cellFormat() const { return text_; }
 
+  // Ends the data of the last sheet: its filter covers the rows written so far. Rows written
+  // afterwards (totals below the data) stay outside the filter. close() calls it when needed.
+  void endData();
   // Writes `count` empty bordered rows after the data.
   void writeBorderedRows(int count);
   // Finishes the last sheet and writes the file.
@@ -92,6 +95,7 @@ class WorkbookWriter {
   xlsx::Worksheet* sheet_ = nullptr;
   const lxw_format *title_, *caption_, *text_, *number_, *money_, *date_, *dateTime_;
   std::uint32_t nextRow_ = 0;
+  bool dataEnded_ = false;  // the current sheet's filter is set
   long long written_ = 0;
   std::vector<int> widths_;  // display width per column on the current sheet
   std::string scratch_;
