@@ -18,6 +18,7 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "component/window_outcome.h"
+#include "ui/workbook_export.h"
 
 namespace ui {
 namespace {
@@ -155,6 +156,12 @@ void PreviewHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
 PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
   setSizeGripEnabled(true);
+  // "转Excel" writes the kept result into a new workbook; the grid knows how many rows it has.
+  form_.exporter = [this](const std::string& query, int classes, const std::string& title, bool showSize) {
+    if (!ExportResultForUser(query, classes, title, showSize, static_cast<long long>(form_.GrdPreview.dataRowCount()))
+             .empty())
+      vq::recordWindowOutcome(vq::WindowOutcome::Exported);  // the report's last output, for the host
+  };
 
   model_ = new PreviewTableModel(form_.GrdPreview, this);
   view_ = new QTableView(this);
@@ -323,9 +330,12 @@ void PreviewOutput::preview(const vq::ReportRequest& request) {
   window.exec();
 }
 
-// An output that produced its report records it for the host (vq::recordWindowOutcome).
-void PreviewOutput::excel(const vq::ReportRequest&) {
-  vq::dialogs().message(vq::kExcelNotAvailable, "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
+void PreviewOutput::excel(const vq::ReportRequest& request) {
+  // Without the export right the output choice is disabled; a choice made anyway writes nothing.
+  if (!vq::state().AllowToExcel) return;
+  // The host learns of a workbook written; a cancelled export produced nothing.
+  if (!ExportResultForUser(request.query, request.classes, request.title, request.withSizes).empty())
+    vq::recordWindowOutcome(vq::WindowOutcome::Exported);
 }
 
 void PreviewOutput::print(const vq::ReportRequest&) {
