@@ -79,15 +79,17 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   addDialogActionFlags(*reportCmd, reportActionArgs, report.dialog.answer);
   reportCmd->add_option("--sizes", report.sizes, "Size columns: on or off (default: as the dialog loads)")
       ->check(CLI::IsMember({"on", "off"}));
-  reportCmd->add_option("--output", report.output,
-                        "sql: the final statement; tsv: its rows; preview: the preview window; pdf: the printed "
-                        "report (box labels with ChkPrintMark) as a PDF file; print-layout: its layout values")
+  reportCmd
+      ->add_option("--output", report.output,
+                   "sql: the final statement; tsv: its rows; preview: the preview window; xlsx: a workbook (--out); "
+                   "pdf: the printed report (box labels with ChkPrintMark) as a PDF file (--out); print-layout: its "
+                   "layout values")
       ->required()
-      ->check(CLI::IsMember({"sql", "tsv", "preview", "pdf", "print-layout"}));
-  reportCmd->add_option("--out", report.out, "Write to this file instead of standard output (pdf: required)");
+      ->check(CLI::IsMember({"sql", "tsv", "preview", "xlsx", "pdf", "print-layout"}));
+  reportCmd->add_option("--out", report.out, "Write to this file instead of standard output (xlsx, pdf: required)");
+  reportCmd->add_flag("--force", report.force, "xlsx, pdf: replace an existing --out file");
   reportCmd->add_option("--paper", report.paper, "pdf, print-layout: A4 (default), A3, A5, B4, B5, Letter, Legal or WIDTHxHEIGHTmm");
   reportCmd->add_flag("--landscape", report.landscape, "pdf, print-layout: landscape paper");
-  reportCmd->add_flag("--force", report.force, "pdf: replace an existing file");
 
   GuiOptions gui;
   std::vector<std::string> guiActionArgs;

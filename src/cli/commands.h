@@ -55,14 +55,14 @@ int runDialog(const DialogOptions& options, std::ostream& out, std::ostream& err
 struct ReportOptions {
   DialogOptions dialog;
   std::string sizes;   // "on", "off" or empty (as the dialog loaded it)
-  std::string output;  // "sql", "tsv", "preview" (the preview window, modally), "pdf" or "print-layout"
-  std::string out;     // file instead of standard output
+  std::string output;  // "sql", "tsv", "preview" (the preview window, modally), "xlsx", "pdf" or "print-layout"
+  std::string out;     // file instead of standard output (required for xlsx and pdf)
+  bool force = false;  // xlsx, pdf: replace an existing --out file
   std::string paper = "A4";  // pdf, print-layout: A4, A3, A5, B4, B5, Letter, Legal or WIDTHxHEIGHTmm
   bool landscape = false;
-  bool force = false;  // pdf: replace an existing file
 };
 // velquist report: loads the dialog, applies the actions, presses "确定" and writes the final
-// statement (sql) or its rows (tsv).
+// statement (sql), its rows (tsv) or a workbook file (xlsx).
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
 // velquist report --output pdf: the printed report (or the box labels) as a PDF file, never

@@ -19,6 +19,9 @@ class QTableView;
 
 namespace ui {
 
+// The tooltip of a disabled export choice: the user lacks the export right ("AllowToExcel").
+inline constexpr const char* kNoExportRight = "您没有导出 Excel 的权限（AllowToExcel），请与系统管理员联系。";
+
 // The grid's cells for the view: texts, alignment, the total row's look, row numbers.
 class PreviewTableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -99,9 +102,8 @@ class PreviewWindow : public QDialog {
   QPushButton* closeButton_;
 };
 
-// The desktop program's outputs: the preview window, shown modally; the printed report and the
-// box labels in the print preview (print_output.cpp); the workbook says that it is not
-// available yet.
+// The desktop program's outputs: the preview window, shown modally; a new workbook file for the
+// user; the printed report and the box labels in the print preview (print_output.cpp).
 class PreviewOutput : public vq::ReportOutput {
  public:
   // `form`: the query dialog whose chosen fields the grid format counts; without one, the
