@@ -1,7 +1,7 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|print] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel|print] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query.
@@ -11,6 +11,8 @@
 //         statements the load runs, slowest first.
 // preview: a million-row preview, from the result to the first painted frame, against fetching
 //         the same rows alone.
+// excel:  the order report with sizes exported as a workbook against a plain libxlsxwriter
+//         program writing the same cells, and the peak memory of both.
 // print:  the printed report of 100,000 records laid out and written to PDF (var/bench-print.db)
 //         against a plain QPainter program drawing the same lines on as many pages.
 // The databases are made by the demo generator when they are missing.
@@ -32,6 +34,8 @@
 
 // In preview_bench.cpp: a million-row preview against fetching the same rows alone.
 void benchPreview(const std::string& databasePath);
+// In excel_bench.cpp: the order report's workbook against plain libxlsxwriter, and peak memory.
+void benchExcel(const std::string& databasePath, int repeat);
 // In print_bench.cpp: the printed report to PDF against plain QPainter drawing.
 void benchPrint(int repeat);
 #include "bench/order_report.h"
@@ -145,13 +149,13 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|print] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel|print] [--trace]\n");
       return 2;
     }
   }
-  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview" &&
+  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview" && only != "excel" &&
       only != "print") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog, preview or print)\n", only.c_str());
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog, preview, excel or print)\n", only.c_str());
     return 2;
   }
   try {
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
     if (only.empty() || only == "dialog") dialogBench(repeat, trace);
     if (only.empty() || only == "preview") benchPreview(path);
+    if (only.empty() || only == "excel") benchExcel(path, repeat);
     if (only.empty() || only == "print") benchPrint(repeat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velquist_bench: %s\n", e.what());
