@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build ccache pkg-config libsqlite3-dev libfmt-dev libcli11-dev
-          libinih-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk)
+          libinih-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk
+          libxlsxwriter-dev xdg-utils libreoffice-calc-nogui python3-openpyxl)
 
 ensure_packages() {
   local missing=()

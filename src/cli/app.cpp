@@ -100,10 +100,13 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   addDialogActionFlags(*reportCmd, reportActionArgs, report.dialog.answer);
   reportCmd->add_option("--sizes", report.sizes, "Size columns: on or off (default: as the dialog loads)")
       ->check(CLI::IsMember({"on", "off"}));
-  reportCmd->add_option("--output", report.output, "sql: the final statement; tsv: its rows; preview: the preview window")
+  reportCmd
+      ->add_option("--output", report.output,
+                   "sql: the final statement; tsv: its rows; preview: the preview window; xlsx: a workbook (--out)")
       ->required()
-      ->check(CLI::IsMember({"sql", "tsv", "preview"}));
-  reportCmd->add_option("--out", report.out, "Write to this file instead of standard output");
+      ->check(CLI::IsMember({"sql", "tsv", "preview", "xlsx"}));
+  reportCmd->add_option("--out", report.out, "Write to this file instead of standard output (xlsx: required)");
+  reportCmd->add_flag("--force", report.force, "xlsx: replace an existing --out file");
 
   GuiOptions gui;
   std::vector<std::string> guiActionArgs;

@@ -56,11 +56,12 @@ int runDialog(const DialogOptions& options, std::ostream& out, std::ostream& err
 struct ReportOptions {
   DialogOptions dialog;
   std::string sizes;   // "on", "off" or empty (as the dialog loaded it)
-  std::string output;  // "sql", "tsv" or "preview" (the preview window, modally)
-  std::string out;     // file instead of standard output
+  std::string output;  // "sql", "tsv", "preview" (the preview window, modally) or "xlsx"
+  std::string out;     // file instead of standard output (required for xlsx)
+  bool force = false;  // xlsx: replace an existing --out file
 };
 // velquist report: loads the dialog, applies the actions, presses "确定" and writes the final
-// statement (sql) or its rows (tsv).
+// statement (sql), its rows (tsv) or a workbook file (xlsx).
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
 struct GuiOptions {

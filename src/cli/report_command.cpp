@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "cli/tsv.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "output/excel_export.h"
 #include "platform/fs/atomic_file.h"
 #include "query/report_run.h"
 #include "ui/preview_window.h"
@@ -45,6 +47,47 @@ class TextOutput : public vq::ReportOutput {
   bool wrote_ = false;
 };
 
+// --output xlsx: whatever the dialog's output page chose, the report goes into the workbook file,
+// written whole beside its name and put in place only when complete.
+class WorkbookOutput : public vq::ReportOutput {
+ public:
+  explicit WorkbookOutput(const vq::ExcelTarget& target) : target_(target) {}
+  void preview(const vq::ReportRequest& r) override { write(r); }
+  void excel(const vq::ReportRequest& r) override { write(r); }
+  void print(const vq::ReportRequest& r) override { write(r); }
+  bool wrote() const { return rows_ > 0; }
+
+ private:
+  void write(const vq::ReportRequest& r) {
+    rows_ = vq::ExportResultToExcel(r.query, r.classes, r.title, r.withSizes, target_);
+  }
+  vq::ExcelTarget target_;
+  long long rows_ = 0;
+};
+
+int runReportWorkbook(const ReportOptions& options, std::ostream& err) {
+  if (options.out.empty()) {
+    err << "velquist: --output xlsx needs --out FILE.xlsx\n";
+    return 2;
+  }
+  if (!options.force && std::filesystem::exists(options.out)) {
+    err << "velquist: " << options.out << " exists; --force replaces it\n";
+    return 1;
+  }
+  WorkbookOutput output(vq::ExcelTarget{options.out, options.force});
+  return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
+    if (!vq::state().AllowToExcel) {
+      err << "velquist: the user has no right to export to Excel (AllowToExcel is off)\n";
+      return false;
+    }
+    if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
+    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.cmdOk_Click();
+    // No rows, no field chosen or an error: a message was shown and no file was written.
+    return output.wrote();
+  });
+}
+
 // --output preview: the report in the preview window, modally, as the desktop program shows it.
 int runReportPreview(const ReportOptions& options, std::ostream& err) {
   if (!hasDisplay()) {
@@ -66,6 +109,7 @@ int runReportPreview(const ReportOptions& options, std::ostream& err) {
 
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
   if (options.output == "preview") return runReportPreview(options, err);
+  if (options.output == "xlsx") return runReportWorkbook(options, err);
   // The file is written beside its name and put in place only when the report is complete.
   std::unique_ptr<vq::fs::AtomicOutputStream> file;
   if (!options.out.empty()) file = std::make_unique<vq::fs::AtomicOutputStream>(options.out);

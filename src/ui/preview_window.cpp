@@ -17,6 +17,7 @@
 
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "ui/workbook_export.h"
 
 namespace ui {
 namespace {
@@ -154,6 +155,10 @@ void PreviewHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
 PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
   setSizeGripEnabled(true);
+  // "转Excel" writes the kept result into a new workbook; the grid knows how many rows it has.
+  form_.exporter = [this](const std::string& query, int classes, const std::string& title, bool showSize) {
+    ExportResultForUser(query, classes, title, showSize, static_cast<long long>(form_.GrdPreview.dataRowCount()));
+  };
 
   model_ = new PreviewTableModel(form_.GrdPreview, this);
   view_ = new QTableView(this);
@@ -317,8 +322,10 @@ void PreviewOutput::preview(const vq::ReportRequest& request) {
   window.exec();
 }
 
-void PreviewOutput::excel(const vq::ReportRequest&) {
-  vq::dialogs().message(vq::kExcelNotAvailable, "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
+void PreviewOutput::excel(const vq::ReportRequest& request) {
+  // Without the export right the output choice is disabled; a choice made anyway writes nothing.
+  if (!vq::state().AllowToExcel) return;
+  ExportResultForUser(request.query, request.classes, request.title, request.withSizes);
 }
 
 void PreviewOutput::print(const vq::ReportRequest&) {

@@ -99,8 +99,8 @@ class PreviewWindow : public QDialog {
   QPushButton* closeButton_;
 };
 
-// The desktop program's outputs: the preview window, shown modally; the workbook and the
-// printed report say that they are not available yet.
+// The desktop program's outputs: the preview window, shown modally; a new workbook file for the
+// user; the printed report says that it is not available yet.
 class PreviewOutput : public vq::ReportOutput {
  public:
   // `form`: the query dialog whose chosen fields the grid format counts; without one, the

@@ -179,6 +179,43 @@ TEST(VelquistReport, MessagesAndWrongActionsFail) {
   EXPECT_EQ(velquist({"report", "--db", db, "--type", "1", "--output", "pdf"}).code, 2);
 }
 
+TEST(VelquistReport, WritesAWorkbookWithoutReplacingAFileUnlessForcedAndOnlyWithTheExportRight) {
+  const std::string db = testing_support::demoDatabase();
+  const std::string file =
+      testing_support::removeAtExit(::testing::TempDir() + "report-" + std::to_string(::getpid()) + ".xlsx");
+  auto report = [&](const std::string& user, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"report", "--db", db, "--type", "1", "--user", user, "--fields", "店铺编号,数量",
+                                     "--sizes", "on", "--output", "xlsx"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return velquist(args);
+  };
+  std::ofstream(file) << "old";
+  auto content = [&] {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct Case {
+    const char* user;
+    std::vector<std::string> extra;
+    int code;
+    const char* message;  // part of standard error
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"admin", {}, 2, "--out", false},
+      {"admin", {"--out", file}, 1, "--force", false},
+      {"clerk", {"--out", file, "--force"}, 1, "AllowToExcel", false},
+      {"admin", {"--out", file, "--force"}, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    Result r = report(c.user, c.extra);
+    EXPECT_EQ(r.code, c.code) << c.user << " " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(content() != "old", c.replaced) << c.user;
+  }
+  EXPECT_EQ(content().substr(0, 2), "PK");  // a zip container: the workbook
+}
+
 TEST(VelquistGui, ScreenshotsOfTheDialogAndThePreview) {
   const std::string db = testing_support::demoDatabase();
   const std::string folder = testing_support::screenshotFolder().string();

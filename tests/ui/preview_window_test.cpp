@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "component/cquery.h"
@@ -78,21 +80,36 @@ TEST_F(PreviewWindowTest, ViewMirrorsTheModelsRowsColumnsAndHeader) {
   EXPECT_TRUE(model->data(model->index(0, shop), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
 }
 
-TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndSaysItIsNotThereYet) {
+TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndWritesANewWorkbookEachTime) {
+  // The settings name the folder new workbooks go to.
+  const std::string settings =
+      testing_support::removeAtExit(::testing::TempDir() + "preview-export-" + std::to_string(::getpid()));
+  const std::string folder = settings + "/workbooks";
+  std::filesystem::create_directories(folder);
+  std::ofstream(settings + "/Zelt.Ini") << "[Reports]\nExcelFolder=" << folder << "\n";
+  const char* before = std::getenv("VELQUIST_WINDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("VELQUIST_WINDIR", settings.c_str(), 1);
   for (bool allow : {false, true}) {
     vq::resetState();
     state().Conn = state().Conn2 = conn_;
     state().AllowToExcel = allow;
+    state().ReportTitle = "订货单";  // the export's title and file name
     ui::PreviewWindow window;
     ASSERT_TRUE(window.prepare(vq::ReportRequest{"SELECT 1 As [数量]", false, 0, 0, "订货单"}, 1));
     EXPECT_EQ(window.exportButton()->isEnabled(), allow);
-    dialogs_.clear();
-    window.exportButton()->click();
-    ASSERT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
-    if (allow) {
-      EXPECT_EQ(dialogs_.shown()[0].text, vq::kExcelNotAvailable);
+    for (int click = 1; click <= 2; ++click) {
+      dialogs_.clear();
+      window.exportButton()->click();
+      ASSERT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
+      if (allow) EXPECT_EQ(dialogs_.shown()[0].text.rfind("已导出 1 行到 " + folder + "/订货单_", 0), 0u)
+          << dialogs_.shown()[0].text;
     }
   }
+  // Two clicks, two files: the second never replaces the first.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+  if (before) ::setenv("VELQUIST_WINDIR", kept.c_str(), 1);
+  else ::unsetenv("VELQUIST_WINDIR");
 }
 
 TEST_F(PreviewWindowTest, TotalsStripShowsForReceipts) {
