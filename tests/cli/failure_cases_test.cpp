@@ -267,3 +267,23 @@ TEST(FailureCases, CommandTimeOutNamesTheStatementAndTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database the process may not change (made immutable, since a test running as root ignores
+// file modes): reading works, a write fails with the backend's message, the file stays as it was.
+TEST(FailureCases, AReadOnlyDatabaseRefusesWritesAndStaysUnchanged) {
+  const std::string db = testing_support::makeDatabase("failure-readonly", "CREATE TABLE T (a INT); INSERT INTO T VALUES (1);");
+  if (std::system(("chattr +i '" + db + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr is not available here";
+  const std::string before = contents(db);
+  Result read = velquist({"sql", "--db", db, "SELECT a FROM T"});
+  Result write = velquist({"sql", "--db", db, "INSERT INTO T VALUES (2)"});
+  std::system(("chattr -i '" + db + "'").c_str());
+  EXPECT_EQ(read.code, 0) << read.err;
+  EXPECT_EQ(read.out, "a\n1\n");
+  EXPECT_EQ(write.code, 1);
+  EXPECT_NE(write.err.find("attempt to write a readonly database: " + db), std::string::npos) << write.err;
+  EXPECT_EQ(contents(db), before);
+}
+
+}  // namespace

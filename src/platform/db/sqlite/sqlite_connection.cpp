@@ -434,7 +434,20 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
-  throw DatabaseError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+  // Faults of the file itself name it: which database is read-only, full or damaged.
+  std::string message = sqlite3_errmsg(db_);
+  switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+      if (const char* file = sqlite3_db_filename(db_, "main"); file && *file) message += ": " + std::string(file);
+      break;
+    default: break;
+  }
+  throw DatabaseError(sqlite3_extended_errcode(db_), message);
 }
 
 std::unique_ptr<Recordset> SqliteConnection::open(const std::string& sql, CursorType cursor) {
