@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build ccache pkg-config libsqlite3-dev libfmt-dev libcli11-dev
           libinih-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk
-          libxlsxwriter-dev xdg-utils libreoffice-calc-nogui python3-openpyxl)
+          libxlsxwriter-dev xdg-utils libreoffice-calc-nogui python3-openpyxl qt6-translations-l10n)
 
 ensure_packages() {
   local missing=()

@@ -100,6 +100,10 @@ int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
       }
     } else if (screenshot) {
       view.resize(view.sizeHint().expandedTo(view.minimumSize()));
+      // Laid out as on the screen (list scroll bars follow their lists' size only then).
+      view.setAttribute(Qt::WA_DontShowOnScreen, true);
+      view.show();
+      QApplication::processEvents();
       if (!view.grab().save(QString::fromStdString(o.screenshot), "PNG")) {
         err << "velquist: cannot write " << o.screenshot << "\n";
         code = 1;

@@ -3,7 +3,14 @@
  * A host loads libvelquist.so, creates a cQuery through the class factory (or directly),
  * hands it a database, sets the report type and switches, and calls show_window. Every call
  * returns VQ_S_OK (0) on success or a negative code on failure; vq_last_error() then gives
- * the message of this thread's last failure.
+ * the message of this thread's last failure, and vq_last_outcome() what the window ended in.
+ *
+ * Threading: every call on an object comes from the thread that created it (the component
+ * keeps its state per thread); a call from another thread returns VQ_RPC_E_WRONG_THREAD.
+ * show_window is modal: it blocks the calling thread until the window closes. It uses the
+ * host's Qt application object when there is one (it must then run on that object's thread),
+ * otherwise it makes one; without a usable display it returns VQ_E_FAIL and says so in
+ * vq_last_error() instead of ending the process.
  *
  * The four library entry points keep the names hosts of the original component know:
  *   DllRegisterServer    writes the ProgID "Velquist.cQuery", the class id and the library's
@@ -30,6 +37,8 @@ typedef struct vq_cquery vq_cquery;
 #define VQ_E_FAIL ((VQRESULT)0x80004005)
 #define VQ_E_INVALIDARG ((VQRESULT)0x80070057)
 #define VQ_CLASS_E_CLASSNOTAVAILABLE ((VQRESULT)0x80040111)
+/* A member called on another thread than the one that created the object. */
+#define VQ_RPC_E_WRONG_THREAD ((VQRESULT)0x8001010E)
 
 /* The class id of cQuery, fixed once for all versions, and its ProgID. */
 #define VQ_CLSID_CQUERY "{5C0E8A71-3F2B-4D69-A8E4-91B7D02C6F3A}"
@@ -56,8 +65,21 @@ VQRESULT vq_cquery_set_para(vq_cquery* object, const char* value);
 VQRESULT vq_cquery_connect_events(vq_cquery* object, void (*ok_to_prt)(void* context),
                                   void (*cancel_prt)(void* context), void* context);
 
-/* The message of this thread's last failed call (UTF-8; empty when there was none). */
+/* The message of this thread's last failed call (UTF-8; empty when the last call succeeded).
+ * Every failing call sets it, invalid arguments included, naming the call and its problem. */
 const char* vq_last_error(void);
+
+/* What this thread's last show_window ended in: the output of the last report run in the
+ * window, CANCELLED when the window closed without one, FAILED when show_window itself failed
+ * (no display, a failing rights check) or the last report run failed. A run that found no row
+ * changes nothing. NONE before the first show_window. */
+#define VQ_OUTCOME_NONE 0
+#define VQ_OUTCOME_PREVIEWED 1
+#define VQ_OUTCOME_PRINTED 2
+#define VQ_OUTCOME_EXPORTED 3
+#define VQ_OUTCOME_CANCELLED 4
+#define VQ_OUTCOME_FAILED 5
+int32_t vq_last_outcome(void);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 
 #include "component/data_rights.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 
 namespace vq {
 namespace {
@@ -54,10 +55,17 @@ void cQuery::showWindow(std::int16_t lpEdition, const std::string& UserNo) {
   QueryState& s = state();
   s.Edition = lpEdition;
   s.UserNo = UserNo;
-  ComputeRightsFlags();
-  last = windowFor(s.ReportType);
-  if (runner) runner(last);
-  else if (fallbackRunner) fallbackRunner(last);
+  // Until a report is produced, closing the window is a cancel.
+  recordWindowOutcome(WindowOutcome::Cancelled);
+  try {
+    ComputeRightsFlags();
+    last = windowFor(s.ReportType);
+    if (runner) runner(last);
+    else if (fallbackRunner) fallbackRunner(last);
+  } catch (...) {
+    recordWindowOutcome(WindowOutcome::Failed);
+    throw;
+  }
 }
 
 long cQuery::liveObjects() { return live.load(); }

@@ -11,6 +11,7 @@
 #include "component/query_state.h"
 #include "component/settings.h"
 #include "component/utilities.h"
+#include "component/window_outcome.h"
 #include "query/builder_engine.h"
 #include "query/size_columns.h"
 
@@ -213,6 +214,7 @@ void ConfirmReport(frmSearch& form, ReportOutput& output) {
     step = 11;
     s.conn().setCommandTimeout(timeout);
   } catch (...) {
+    recordWindowOutcome(WindowOutcome::Failed);
     ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", step);
     // The time-out goes back as well: a failed run leaves the connection as it found it.
     if (raised && s.Conn) s.Conn->setCommandTimeout(timeout);

@@ -18,8 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "search/ctl_list_move.h"
 #include "ui/list_move_view.h"
+#include "ui/preview_window.h"
 #include "ui/view_bindings.h"
 #include "ui/view_number_box.h"
 
@@ -35,18 +38,15 @@ constexpr vq::TwipsRect kNextPlace{3360, 5280, 975, 375};
 constexpr vq::TwipsRect kOkPlace{4575, 5280, 975, 375};
 constexpr vq::TwipsRect kCancelPlace{5685, 5280, 975, 375};
 
-// The output-field page, in twips inside its frame. Labels carry no size: they fit their text.
-constexpr vq::TwipsRect kFieldsLabel{240, 330, 0, 0};
-constexpr vq::TwipsRect kFieldsList{240, 600, 3375, 3840};
-constexpr vq::TwipsRect kChosenLabel{4320, 330, 0, 0};
-constexpr vq::TwipsRect kChosenList{4320, 600, 3255, 3480};
-constexpr int kMoveButtonsLeft = 3720;
-constexpr int kMoveButtonTops[] = {1080, 1560, 2280, 2760};
+// The output-field page, in twips: the lists' width at the window's minimum size (they grow with
+// the window and share its height), the move and order buttons, the gaps between the move
+// buttons.
+constexpr int kFieldsListWidth = 3375;
+constexpr int kChosenListWidth = 3255;
 constexpr int kMoveButtonWidth = 495, kMoveButtonHeight = 375;
-constexpr vq::TwipsRect kUpPlace{7800, 1560, 375, 375};
-constexpr vq::TwipsRect kDownPlace{7800, 2040, 375, 375};
-constexpr vq::TwipsRect kSizeFieldsPlace{4320, 4140, 0, 0};
-constexpr vq::TwipsRect kDefaultPlace{6360, 4110, 1815, 375};
+constexpr int kMoveButtonGaps[] = {105, 345, 105};
+constexpr int kOrderButtonSide = 375;
+constexpr int kDefaultButtonWidth = 1815;
 
 // Spacing of the laid-out pages, in pixels.
 constexpr int kPageMargin = 8;
@@ -81,8 +81,13 @@ QLabel* rangeDash(QWidget* parent) {
 
 FrmSearchView::FrmSearchView(vq::frmSearch& model, QWidget* parent) : QDialog(parent), model_(model) {
   bindings_ = std::make_unique<ViewBindings>([this] { sync(); });
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(pixels(kWindowWidth), pixels(kWindowHeight));
+  // The designed size is the smallest; the window can be enlarged and maximised, and the lists
+  // grow with it.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setMinimumSize(pixels(kWindowWidth), pixels(kWindowHeight));
+  resize(minimumSize());
+  setSizeGripEnabled(true);
   buildWindow();
   setTabOrder();
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -96,7 +101,9 @@ QWidget* FrmSearchView::widgetFor(const vq::Control& c) const { return bindings_
 void FrmSearchView::sync() {
   setWindowTitle(qtext(model_.caption));
   bindings_->syncAll();
-  for (QWidget* w : autoSized_) w->adjustSize();
+  // A disabled Excel output says why.
+  if (QWidget* excel = bindings_->widgetOf(&model_.optOutputType[1]))
+    excel->setToolTip(model_.optOutputType[1].enabled ? QString() : QString(kNoExportRight));
   if (alignConditionLabels_) alignConditionLabels_();
 }
 
@@ -114,7 +121,6 @@ void FrmSearchView::buildWindow() {
   vq::frmSearch& m = model_;
 
   tabs_ = new QTabWidget(this);
-  tabs_->setGeometry(pixelRect(kTabPlace));
   tabs_->setUsesScrollButtons(false);
   tabs_->tabBar()->setExpanding(false);
   QWidget* pages[9];
@@ -144,13 +150,34 @@ void FrmSearchView::buildWindow() {
   buildFieldsPage(pages[vq::kPageFields]);
   buildOutputPage(pages[vq::kPageOutput]);
 
-  b.button(m.cmdPre, this, [&m] { m.cmdPre_Click(); })->setGeometry(pixelRect(kPrePlace));
-  b.button(m.cmdNext, this, [&m] { m.cmdNext_Click(); })->setGeometry(pixelRect(kNextPlace));
-  b.button(m.cmdOk, this, [&m] { m.cmdOk_Click(); })->setGeometry(pixelRect(kOkPlace));
+  b.button(m.cmdPre, this, [&m] { m.cmdPre_Click(); });
+  b.button(m.cmdNext, this, [&m] { m.cmdNext_Click(); });
+  b.button(m.cmdOk, this, [&m] { m.cmdOk_Click(); });
   b.button(m.cmdCancel, this, [this] {
-     model_.cmdCancel_Click();
-     reject();
-   })->setGeometry(pixelRect(kCancelPlace));
+    model_.cmdCancel_Click();
+    reject();
+  });
+  placeWindowControls();
+}
+
+void FrmSearchView::placeWindowControls() {
+  // At the smallest size everything sits where the design puts it. A larger window gives the
+  // tab control all the extra room; the buttons keep their distance from the bottom edge and
+  // stay centred as a group.
+  const int extraWidth = width() - pixels(kWindowWidth);
+  const int extraHeight = height() - pixels(kWindowHeight);
+  QRect tabPlace = pixelRect(kTabPlace);
+  tabs_->setGeometry(tabPlace.adjusted(0, 0, extraWidth, extraHeight));
+  const std::pair<const vq::Control*, vq::TwipsRect> buttons[] = {
+      {&model_.cmdPre, kPrePlace}, {&model_.cmdNext, kNextPlace}, {&model_.cmdOk, kOkPlace},
+      {&model_.cmdCancel, kCancelPlace}};
+  for (const auto& [control, place] : buttons)
+    if (QWidget* w = bindings_->widgetOf(control)) w->setGeometry(pixelRect(place).translated(extraWidth / 2, extraHeight));
+}
+
+void FrmSearchView::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  placeWindowControls();
 }
 
 // --- Building blocks ------------------------------------------------------------------------------
@@ -209,8 +236,7 @@ class PageKit {
 
   // The four move buttons of a picker, stacked and centred.
   QVBoxLayout* moveButtons(vq::PickerButtons& buttons, QWidget* parent) {
-    // The transfer shop frames share the page width: their buttons are narrower.
-    const int width = &buttons == &m.cmdSelTinShop || &buttons == &m.cmdSelToutShop ? 28 : kPickerButtonWidth;
+    const int width = kPickerButtonWidth;
     auto* v = new QVBoxLayout;
     v->setSpacing(4);
     v->addStretch(1);
@@ -250,6 +276,33 @@ class PageKit {
     inner->setColumnStretch(0, 1);
     inner->setColumnStretch(2, 1);
     g->addLayout(inner, row, firstColumn, 1, columnSpan);
+    g->setRowStretch(row, 1);
+  }
+
+  // A picker standing upright, for a frame too narrow for two lists side by side: the
+  // offered list with its label, the four move buttons in a row under it, the chosen list with
+  // its label below; from row `row` of `g`, both lists sharing the height.
+  void uprightPicker(QGridLayout* g, int row, vq::PickerButtons& buttons, vq::ListBox& offered, vq::ListBox& chosen,
+                     QWidget* parent, int columnSpan) {
+    auto* inner = new QVBoxLayout;
+    inner->setSpacing(3);
+    if (QLabel* l = labelOf(offered, parent)) inner->addWidget(l);
+    inner->addWidget(pickList(offered, parent), 1);
+    auto* moves = new QHBoxLayout;
+    moves->setSpacing(4);
+    moves->addStretch(1);
+    for (int i = 0; i < 4; ++i) {
+      vq::frmSearch& model = m;
+      QPushButton* w = b.button(buttons[i], parent, [&model, &buttons, i] { model.pickerClick(buttons, i); });
+      w->setFixedWidth(kPickerButtonWidth);
+      moves->addWidget(w);
+      if (i == 1) moves->addSpacing(8);
+    }
+    moves->addStretch(1);
+    inner->addLayout(moves);
+    if (QLabel* l = labelOf(chosen, parent)) inner->addWidget(l);
+    inner->addWidget(pickList(chosen, parent), 1);
+    g->addLayout(inner, row, 0, 1, columnSpan);
     g->setRowStretch(row, 1);
   }
 
@@ -326,7 +379,9 @@ void FrmSearchView::buildShopPage(QWidget* page) {
     auto* fg = gridOn(f, 5);
     fg->setHorizontalSpacing(4);
     k.filters(fg, 0, 2, {s.area, s.group, s.mode}, f);
-    k.picker(fg, 2, *s.buttons, *s.left, *s.right, f, 0, 4);
+    // Two pickers share the page: each stands upright so that its lists are wide enough for
+    // whole shop names.
+    k.uprightPicker(fg, 2, *s.buttons, *s.left, *s.right, f, 4);
     row->addWidget(f, 1);
   }
   column->addWidget(transfer);
@@ -619,28 +674,56 @@ void FrmSearchView::buildFieldsPage(QWidget* page) {
   QWidget* f = b.frame(m.frmConditons[3], page);
   column->addWidget(f);
 
-  auto place = [](QWidget* w, const vq::TwipsRect& r) {
-    if (r.width == 0) {
-      w->adjustSize();
-      w->move(pixels(r.left), pixels(r.top));
-    } else {
-      w->setGeometry(pixelRect(r));
-    }
-  };
-  place(b.label(m.Label16, f), kFieldsLabel);
-  place(k.pickList(m.ListOutPutFields, f), kFieldsList);
+  // The offered fields on the left, the move buttons, the chosen fields with their order
+  // buttons; under the chosen fields the size switch and the default button. Both lists start
+  // at their designed size and take whatever room the window gains.
+  auto* g = gridOn(f, 16);
+  g->setVerticalSpacing(4);
+  g->addWidget(b.label(m.Label16, f), 0, 0);
+  QListWidget* offered = k.pickList(m.ListOutPutFields, f);
+  offered->setMinimumWidth(pixels(kFieldsListWidth));
+  g->addWidget(offered, 1, 0, 2, 1);
+
+  auto* moves = new QVBoxLayout;
+  moves->setSpacing(0);
+  moves->addStretch(1);
   for (int i = 0; i < 4; ++i) {
+    if (i > 0) moves->addSpacing(pixels(kMoveButtonGaps[i - 1]));
     QPushButton* w = b.button(m.cmdAdd3[i], f, [&m, i] { m.pickerClick(m.cmdAdd3, i); });
-    place(w, {kMoveButtonsLeft, kMoveButtonTops[i], kMoveButtonWidth, kMoveButtonHeight});
+    w->setFixedSize(pixels(kMoveButtonWidth), pixels(kMoveButtonHeight));
+    moves->addWidget(w);
   }
-  place(b.label(m.Label17, f), kChosenLabel);
-  place(k.pickList(m.ListSelOutPutFileds, f), kChosenList);
-  place(b.arrowButton(m.cmdUp, Qt::UpArrow, f, [&m] { m.cmdUp_Click(); }), kUpPlace);
-  place(b.arrowButton(m.cmdDown, Qt::DownArrow, f, [&m] { m.cmdDown_Click(); }), kDownPlace);
-  place(k.checkBox(m.chkSizeFields, f), kSizeFieldsPlace);
-  place(b.button(m.cmddefault, f, [&m] { m.cmddefault_Click(); }), kDefaultPlace);
-  // The labels and the check box fit their text, whatever caption the model gives them.
-  autoSized_ = {b.widgetOf(&m.Label16), b.widgetOf(&m.Label17), b.widgetOf(&m.chkSizeFields)};
+  moves->addStretch(1);
+  g->addLayout(moves, 1, 1);
+
+  g->addWidget(b.label(m.Label17, f), 0, 2);
+  QListWidget* chosen = k.pickList(m.ListSelOutPutFileds, f);
+  chosen->setMinimumWidth(pixels(kChosenListWidth));
+  g->addWidget(chosen, 1, 2);
+
+  auto* order = new QVBoxLayout;
+  order->setSpacing(pixels(105));
+  order->addStretch(1);
+  for (auto [button, arrow, handler] :
+       {std::tuple{&m.cmdUp, Qt::UpArrow, std::function<void()>([&m] { m.cmdUp_Click(); })},
+        std::tuple{&m.cmdDown, Qt::DownArrow, std::function<void()>([&m] { m.cmdDown_Click(); })}}) {
+    QToolButton* w = b.arrowButton(*button, arrow, f, handler);
+    w->setFixedSize(pixels(kOrderButtonSide), pixels(kOrderButtonSide));
+    order->addWidget(w);
+  }
+  order->addStretch(1);
+  g->addLayout(order, 1, 3);
+
+  auto* under = new QHBoxLayout;
+  under->addWidget(k.checkBox(m.chkSizeFields, f));
+  under->addStretch(1);
+  QPushButton* byDefault = b.button(m.cmddefault, f, [&m] { m.cmddefault_Click(); });
+  byDefault->setFixedSize(pixels(kDefaultButtonWidth), pixels(kMoveButtonHeight));
+  under->addWidget(byDefault);
+  g->addLayout(under, 2, 2, 1, 2);
+  g->setColumnStretch(0, 1);
+  g->setColumnStretch(2, 1);
+  g->setRowStretch(1, 1);
 }
 
 void FrmSearchView::buildOutputPage(QWidget* page) {
@@ -729,6 +812,13 @@ bool FrmSearchView::eventFilter(QObject* watched, QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       const vq::Control* c = bindings_->controlOf(watched);
+      // Enter reaching "确定" only focuses it: the report runs on a second, separate Enter (a
+      // held key's repeats never run it) or a click, and the focus stays there, so that a
+      // further Enter cannot close the dialog through "放弃".
+      if (c == &model_.cmdOk) {
+        if (auto* ok = qobject_cast<QPushButton*>(watched); ok && !key->isAutoRepeat()) ok->click();
+        return true;
+      }
       if (c) focusNextAfter(c);
       // The key then goes on to the control it was typed in; a focused button takes it as a
       // click.

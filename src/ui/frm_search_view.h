@@ -51,9 +51,12 @@ class FrmSearchView : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void buildWindow();
+  // The tab control and the four buttons for the window's current size.
+  void placeWindowControls();
   void buildShopPage(QWidget* page);
   void buildWarehousePage(QWidget* page);
   void buildTransferPage(QWidget* page);
@@ -71,7 +74,6 @@ class FrmSearchView : public QDialog {
   std::unique_ptr<ViewBindings> bindings_;
   QTabWidget* tabs_ = nullptr;
   ListMoveView* company_ = nullptr;
-  std::vector<QWidget*> autoSized_;  // placed without a layout, sized to their text
   std::function<void()> alignConditionLabels_;
 };
 

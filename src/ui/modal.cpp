@@ -1,6 +1,14 @@
 #include "ui/modal.h"
 
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+
 #include "component/dialogs.h"
+#include "component/errors.h"
 #include "query/report_run.h"
 #include "search/frm_search.h"
 #include "ui/frm_search_view.h"
@@ -25,8 +33,19 @@ void runWindow(vq::WindowKind kind) {
   model.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
   model.Form_Load();
   FrmSearchView view(model);
+  const char* picture = std::getenv("VELQUIST_WINDOW_PICTURE");
+  bool pictureSaved = false;
+  if (picture && *picture) {
+    // Once the window is shown and laid out: its picture, then "放弃".
+    QTimer::singleShot(0, &view, [&] {
+      pictureSaved = view.grab().save(QString::fromLocal8Bit(picture), "PNG");
+      if (auto* cancel = qobject_cast<QPushButton*>(view.widgetFor(model.cmdCancel))) cancel->click();
+    });
+  }
   view.exec();
   model.Form_Unload();
+  if (picture && *picture && !pictureSaved)
+    throw vq::ComponentError(-1, std::string("cannot write the window's picture to ") + picture, vq::kComponentSource);
 }
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 #include "ui/workbook_export.h"
 
 namespace ui {
@@ -157,7 +158,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
   setSizeGripEnabled(true);
   // "转Excel" writes the kept result into a new workbook; the grid knows how many rows it has.
   form_.exporter = [this](const std::string& query, int classes, const std::string& title, bool showSize) {
-    ExportResultForUser(query, classes, title, showSize, static_cast<long long>(form_.GrdPreview.dataRowCount()));
+    if (!ExportResultForUser(query, classes, title, showSize, static_cast<long long>(form_.GrdPreview.dataRowCount()))
+             .empty())
+      vq::recordWindowOutcome(vq::WindowOutcome::Exported);  // the report's last output, for the host
   };
 
   model_ = new PreviewTableModel(form_.GrdPreview, this);
@@ -239,7 +242,10 @@ bool PreviewWindow::prepare(const vq::ReportRequest& request, int chosenFields) 
 }
 
 void PreviewWindow::mirror() {
-  setWindowTitle(qt(form_.caption.caption));
+  // Once a result is bound the title also says how many rows it has.
+  const std::size_t rows = form_.GrdPreview.dataRowCount();
+  setWindowTitle(rows == 0 ? qt(form_.caption.caption)
+                           : QString("%1 (共 %2 行)").arg(qt(form_.caption.caption)).arg(rows));
   totals_->setVisible(form_.picWareHouseReceiverpt.visible);
   quantityLabel_->setText(qt(form_.Label43.caption));
   quantityLabel_->setVisible(form_.Label43.visible);
@@ -251,6 +257,7 @@ void PreviewWindow::mirror() {
   amountValue_->setVisible(form_.lblWareHouseReceiverptMoney.visible);
   exportButton_->setText(qt(form_.cmdtoExcel.caption));
   exportButton_->setEnabled(form_.cmdtoExcel.enabled);
+  exportButton_->setToolTip(form_.cmdtoExcel.enabled ? QString() : QString(kNoExportRight));
   closeButton_->setText(qt(form_.cmdClose.caption));
   placeStrip();
 }
@@ -319,13 +326,16 @@ void PreviewOutput::preview(const vq::ReportRequest& request) {
   PreviewWindow window;
   if (!window.prepare(request, chosenFields())) return;
   window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  vq::recordWindowOutcome(vq::WindowOutcome::Previewed);
   window.exec();
 }
 
 void PreviewOutput::excel(const vq::ReportRequest& request) {
   // Without the export right the output choice is disabled; a choice made anyway writes nothing.
   if (!vq::state().AllowToExcel) return;
-  ExportResultForUser(request.query, request.classes, request.title, request.withSizes);
+  // The host learns of a workbook written; a cancelled export produced nothing.
+  if (!ExportResultForUser(request.query, request.classes, request.title, request.withSizes).empty())
+    vq::recordWindowOutcome(vq::WindowOutcome::Exported);
 }
 
 void PreviewOutput::print(const vq::ReportRequest&) {

@@ -19,6 +19,9 @@ class QTableView;
 
 namespace ui {
 
+// The tooltip of a disabled export choice: the user lacks the export right ("AllowToExcel").
+inline constexpr const char* kNoExportRight = "您没有导出 Excel 的权限（AllowToExcel），请与系统管理员联系。";
+
 // The grid's cells for the view: texts, alignment, the total row's look, row numbers.
 class PreviewTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -105,7 +105,7 @@ TEST(SelectionTablesName, SystemNamesFollowTheClockAndDiffer) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(name, m, form)) << name;
     EXPECT_GE(name.size(), 8u);
-    EXPECT_LE(name.size(), 10u);
+    EXPECT_LE(name.size(), 11u);  // "##Z", minute and second, a draw of up to 1000
     EXPECT_TRUE(m[1] == before || m[1] == after) << name;
     distinct.insert(m[2]);
   }

@@ -19,11 +19,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/cquery.h"
@@ -32,6 +37,7 @@
 #include "search/frm_search.h"
 #include "support/database.h"
 #include "support/screenshots.h"
+#include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
 
 namespace {
@@ -391,6 +397,200 @@ TEST_F(FrmSearchViewTest, ScreenshotsOfThreeReportTypes) {
     const std::filesystem::path file = testing_support::screenshotFolder() / s.file;
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     EXPECT_GT(std::filesystem::file_size(file), 0u);
+  }
+}
+
+// The designed size is the window's smallest; enlarged or maximised, every page stays clean and
+// the pick lists and output-field lists take the room, so a clerk sees more than nine goods.
+TEST_F(FrmSearchViewTest, TheDialogResizesAndItsListsGrow) {
+  ui::FrmSearchView& view = open(1);
+  vq::frmSearch& m = *model_;
+  EXPECT_EQ(view.minimumSize(), QSize(609, 385));  // 9135 x 5775 twips
+  EXPECT_TRUE(view.windowFlags() & Qt::WindowMaximizeButtonHint);
+  struct Watched {
+    const vq::Control* list;
+    int page;
+  };
+  const Watched lists[] = {{&m.ListCust, 0}, {&m.listSelCust, 0}, {&m.ListProduct, 5}, {&m.ListSelProduct, 5},
+                           {&m.ListOutPutFields, 7}, {&m.ListSelOutPutFileds, 7}};
+  auto visibleRows = [&](const vq::Control* c) {
+    auto* list = widget<QListWidget>(*c);
+    return list->viewport()->height() / list->sizeHintForRow(0);
+  };
+  std::map<const vq::Control*, QSize> smallest;
+  for (const Watched& w : lists) {
+    ASSERT_TRUE(view.showPage(w.page));
+    QApplication::processEvents();
+    expectCleanPage(view, m);
+    smallest[w.list] = view.widgetFor(*w.list)->size();
+  }
+  ASSERT_GT(m.ListProduct.listCount(), 200);
+  EXPECT_LE(visibleRows(&m.ListProduct), 9);  // the reason for growing
+
+  view.resize(1920, 1040);
+  QApplication::processEvents();
+  for (const Watched& w : lists) {
+    SCOPED_TRACE(w.list->qualifiedName());
+    ASSERT_TRUE(view.showPage(w.page));
+    QApplication::processEvents();
+    expectCleanPage(view, m);
+    const QSize grown = view.widgetFor(*w.list)->size();
+    EXPECT_GT(grown.width(), smallest[w.list].width() * 2);
+    EXPECT_GT(grown.height(), smallest[w.list].height() * 2);
+  }
+  view.showPage(5);
+  QApplication::processEvents();
+  EXPECT_GT(visibleRows(&m.ListProduct), 30);
+  // The window buttons stay under the tab control, centred, at their distance from the bottom.
+  QWidget* ok = view.widgetFor(m.cmdOk);
+  EXPECT_EQ(ok->geometry().bottom(), 1040 - 385 + (5280 + 375) / 15 - 1);
+  EXPECT_GT(ok->geometry().top(), view.tabs()->geometry().bottom());
+  EXPECT_NEAR(view.widgetFor(m.cmdPre)->geometry().left() + view.widgetFor(m.cmdCancel)->geometry().right(), 1920,
+              20);
+
+  // Every page of other layouts stays clean when the window is large.
+  for (int type : {3, 16, 33, 34}) {
+    SCOPED_TRACE(type);
+    open(type);
+    view_->resize(1920, 1040);
+    for (int p = 0; p < 9; ++p) {
+      if (!view_->showPage(p)) continue;
+      SCOPED_TRACE(p);
+      QApplication::processEvents();
+      expectCleanPage(*view_, *model_);
+    }
+  }
+
+  // The window manager may maximise it; the designed size stays its smallest.
+  ui::FrmSearchView& again = open(1);
+  again.showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(again.isMaximized());
+  again.showNormal();
+  again.resize(100, 100);
+  EXPECT_EQ(again.size(), QSize(609, 385));
+}
+
+// The two shop pickers of a shop transfer share the page: at the smallest size every shop still
+// shows its whole name, offered and chosen.
+TEST_F(FrmSearchViewTest, TransferShopPickersShowWholeNamesAtTheSmallestSize) {
+  ui::FrmSearchView& view = open(16);
+  vq::frmSearch& m = *model_;
+  ASSERT_TRUE(view.showPage(0));
+  auto expectWholeNames = [&](std::initializer_list<const vq::ListBox*> lists) {
+    QApplication::processEvents();
+    expectCleanPage(view, m);
+    for (const vq::ListBox* list : lists) {
+      SCOPED_TRACE(list->qualifiedName());
+      auto* w = widget<QListWidget>(*list);
+      ASSERT_GT(w->count(), 10);
+      int widest = 0;
+      for (int i = 0; i < w->count(); ++i)
+        widest = std::max(widest, w->fontMetrics().horizontalAdvance(w->item(i)->text()));
+      EXPECT_LE(widest + 6, w->viewport()->width()) << "the widest shop is cut";
+    }
+  };
+  expectWholeNames({&m.ListShopTin, &m.ListShopTout});
+  click(m.cmdSelTinShop[1]);  // ">>": every receiving shop chosen
+  click(m.cmdSelToutShop[1]);
+  expectWholeNames({&m.ListShopTinSel, &m.ListShopToutSel});
+}
+
+// Enter moves on from control to control; landing on "确定" it only focuses it. The report runs
+// on a second, separate Enter (never on a held key's repeats) and the focus stays on "确定".
+TEST_F(FrmSearchViewTest, EnterOnlyFocusesTheConfirmButtonUntilPressedAgain) {
+  open(1);
+  vq::frmSearch& m = *model_;
+  int runs = 0;
+  m.onConfirm = [&](vq::frmSearch&) { ++runs; };
+  QWidget* next = view_->widgetFor(m.cmdNext);
+  QWidget* ok = view_->widgetFor(m.cmdOk);
+  next->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(next, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), ok);
+  EXPECT_EQ(runs, 0);
+  QTest::sendKeyEvent(QTest::Press, ok, Qt::Key_Return, QString("\r"), Qt::NoModifier);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(QApplication::focusWidget(), ok);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+  QApplication::sendEvent(ok, &repeat);
+  EXPECT_EQ(runs, 1);
+  QTest::keyClick(ok, Qt::Key_Enter);  // the keypad's Enter, deliberately pressed again
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(view_->isVisible());
+}
+
+// A clerk without the export right sees why the Excel output cannot be picked.
+TEST_F(FrmSearchViewTest, DisabledExcelOutputSaysWhy) {
+  for (const char* user : {"clerk", "admin"}) {
+    open(1, user);
+    view_->showPage(8);
+    QWidget* excel = view_->widgetFor(model_->optOutputType[1]);
+    EXPECT_EQ(excel->toolTip(), excel->isEnabled() ? QString() : QString(ui::kNoExportRight)) << user;
+  }
+  EXPECT_FALSE(QString(ui::kNoExportRight).isEmpty());
+}
+
+// Qt's own Chinese translations are loaded: standard buttons of dialogs read 确定/取消/是/否, and
+// the component's message boxes say so too.
+TEST_F(FrmSearchViewTest, StandardButtonsAndMessageBoxesReadChinese) {
+  QDialogButtonBox standard(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                            QDialogButtonBox::No);
+  EXPECT_EQ(standard.button(QDialogButtonBox::Ok)->text(), QString("确定"));
+  EXPECT_EQ(standard.button(QDialogButtonBox::Cancel)->text(), QString("取消"));
+  EXPECT_EQ(standard.button(QDialogButtonBox::Yes)->text().remove('&').left(1), QString("是"));
+  EXPECT_EQ(standard.button(QDialogButtonBox::No)->text().remove('&').left(1), QString("否"));
+
+  ui::QtDialogs boxes;
+  QStringList buttons;
+  QImage picture;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    picture = box->grab().toImage();
+    box->button(QMessageBox::No)->click();
+  });
+  vq::MessageAnswer answer =
+      boxes.message("是否保存当前的输出字段为默认值？", "提示", vq::MessageIcon::Question, vq::MessageButtons::YesNoCancel);
+  EXPECT_EQ(answer, vq::MessageAnswer::No);
+  buttons.sort();
+  QStringList expected{"是", "否", "取消"};
+  expected.sort();
+  EXPECT_EQ(buttons, expected);
+  const std::filesystem::path file = testing_support::screenshotFolder() / "message_box.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+}
+
+// With an application object in the process, windows open only on its thread: a call from
+// another thread gets a reason, not a crash inside Qt.
+TEST_F(FrmSearchViewTest, WindowsOpenOnlyOnTheApplicationsThread) {
+  EXPECT_EQ(ui::windowProblem(), "");
+  std::string elsewhere;
+  std::thread other([&] { elsewhere = ui::windowProblem(); });
+  other.join();
+  EXPECT_EQ(elsewhere, "showWindow runs on another thread than the host's Qt application object");
+}
+
+TEST_F(FrmSearchViewTest, ScreenshotsAtTheSmallestAndAMaximisedSize) {
+  struct Shot {
+    int type;
+    int page;
+    QSize size;
+    const char* file;
+  };
+  for (const Shot& s : {Shot{1, 5, QSize(609, 385), "dialog_goods_smallest.png"},
+                        Shot{1, 5, QSize(1920, 1040), "dialog_goods_1920.png"},
+                        Shot{1, 7, QSize(1024, 740), "dialog_fields_1024.png"},
+                        Shot{16, 0, QSize(609, 385), "dialog_type16_smallest.png"}}) {
+    open(s.type);
+    view_->resize(s.size);
+    ASSERT_TRUE(view_->showPage(s.page));
+    QApplication::processEvents();
+    QImage image = view_->grab().toImage();
+    EXPECT_EQ(image.size(), s.size);
+    const std::filesystem::path file = testing_support::screenshotFolder() / s.file;
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 #include "support/database.h"
 #include "support/order_report.h"
 #include "support/screenshots.h"
@@ -73,7 +75,9 @@ TEST_F(PreviewWindowTest, ViewMirrorsTheModelsRowsColumnsAndHeader) {
   EXPECT_EQ(model->headerData(last, Qt::Vertical).toString(), QString("总计"));
   EXPECT_TRUE(model->data(model->index(last, q), Qt::FontRole).value<QFont>().bold());
   EXPECT_EQ(model->data(model->index(last, q)).toString().toStdString(), grid.cellText(grid.dataRowCount(), q));
-  EXPECT_EQ(window.windowTitle().toStdString(), state().outputTitle());
+  // The title is the output title with the count of data rows (the total row not counted).
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            state().outputTitle() + " (共 " + std::to_string(grid.dataRowCount()) + " 行)");
   // Money is right-aligned, names left.
   const int amount = grid.fieldIndex("订货金额"), shop = grid.fieldIndex("店铺名称");
   EXPECT_TRUE(model->data(model->index(0, amount), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
@@ -98,9 +102,12 @@ TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndWritesANewWorkbookEa
     ui::PreviewWindow window;
     ASSERT_TRUE(window.prepare(vq::ReportRequest{"SELECT 1 As [数量]", false, 0, 0, "订货单"}, 1));
     EXPECT_EQ(window.exportButton()->isEnabled(), allow);
+    vq::recordWindowOutcome(vq::WindowOutcome::Previewed);
     for (int click = 1; click <= 2; ++click) {
       dialogs_.clear();
       window.exportButton()->click();
+      // The host learns that the report's last output was a workbook.
+      EXPECT_EQ(vq::lastWindowOutcome(), allow ? vq::WindowOutcome::Exported : vq::WindowOutcome::Previewed);
       ASSERT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
       if (allow) EXPECT_EQ(dialogs_.shown()[0].text.rfind("已导出 1 行到 " + folder + "/订货单_", 0), 0u)
           << dialogs_.shown()[0].text;
@@ -110,6 +117,57 @@ TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndWritesANewWorkbookEa
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
   if (before) ::setenv("VELQUIST_WINDIR", kept.c_str(), 1);
   else ::unsetenv("VELQUIST_WINDIR");
+}
+
+TEST_F(PreviewWindowTest, TitleCountsTheRowsAndADisabledExportSaysWhy) {
+  struct Case {
+    const char* query;
+    bool allow;
+    const char* title;
+    const char* tooltip;
+  };
+  const Case cases[] = {
+      {"SELECT TOP 3 Customer_ID As [店铺编号] FROM Customer", false, "订货单 (共 3 行)", ui::kNoExportRight},
+      {"SELECT 1 As [数量]", true, "订货单 (共 1 行)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    vq::resetState();
+    state().Conn = state().Conn2 = conn_;
+    state().AllowToExcel = c.allow;
+    ui::PreviewWindow window;
+    EXPECT_EQ(window.windowTitle().toStdString(), "查询");  // nothing bound yet
+    ASSERT_TRUE(window.prepare(vq::ReportRequest{c.query, false, 0, 0, "订货单"}, 1));
+    EXPECT_EQ(window.windowTitle().toStdString(), c.title);  // the request's title, then the rows
+    EXPECT_EQ(window.exportButton()->toolTip().toStdString(), c.tooltip);
+  }
+}
+
+// The host learns that the report was previewed; a result without rows shows no window and
+// changes nothing.
+TEST_F(PreviewWindowTest, ShowingThePreviewIsRecordedForTheHost) {
+  state().Conn = state().Conn2 = conn_;
+  ui::PreviewOutput output;
+  struct Case {
+    const char* query;
+    vq::WindowOutcome outcome;
+  };
+  for (const Case& c : {Case{"SELECT TOP 0 Customer_ID As [店铺编号] FROM Customer", vq::WindowOutcome::Cancelled},
+                        Case{"SELECT TOP 2 Customer_ID As [店铺编号] FROM Customer", vq::WindowOutcome::Previewed}}) {
+    SCOPED_TRACE(c.query);
+    vq::recordWindowOutcome(vq::WindowOutcome::Cancelled);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        shown = true;
+        window->close();
+      }
+    });
+    output.preview(vq::ReportRequest{c.query, false, 0, 0, "订货单"});
+    QApplication::processEvents();
+    EXPECT_EQ(shown, c.outcome == vq::WindowOutcome::Previewed);
+    EXPECT_EQ(vq::lastWindowOutcome(), c.outcome);
+  }
 }
 
 TEST_F(PreviewWindowTest, TotalsStripShowsForReceipts) {
