@@ -1,7 +1,7 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query.
@@ -11,6 +11,8 @@
 //         statements the load runs, slowest first.
 // preview: a million-row preview, from the result to the first painted frame, against fetching
 //         the same rows alone.
+// excel:  the order report with sizes exported as a workbook against a plain libxlsxwriter
+//         program writing the same cells, and the peak memory of both.
 // The databases are made by the demo generator when they are missing.
 #include <sqlite3.h>
 
@@ -30,6 +32,8 @@
 
 // In preview_bench.cpp: a million-row preview against fetching the same rows alone.
 void benchPreview(const std::string& databasePath);
+// In excel_bench.cpp: the order report's workbook against plain libxlsxwriter, and peak memory.
+void benchExcel(const std::string& databasePath, int repeat);
 #include "bench/order_report.h"
 #include "demo/generator.h"
 #include "platform/db/connection.h"
@@ -141,12 +145,12 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel] [--trace]\n");
       return 2;
     }
   }
-  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog or preview)\n", only.c_str());
+  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview" && only != "excel") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog, preview or excel)\n", only.c_str());
     return 2;
   }
   try {
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
     if (only.empty() || only == "dialog") dialogBench(repeat, trace);
     if (only.empty() || only == "preview") benchPreview(path);
+    if (only.empty() || only == "excel") benchExcel(path, repeat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velquist_bench: %s\n", e.what());
     return 1;

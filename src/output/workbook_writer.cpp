@@ -1,6 +1,7 @@
 #include "output/workbook_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text/cp936.h"
@@ -29,22 +30,21 @@ bool parseDateTime(const std::string& text, DateTimeParts& parts) {
   return (read == 3 || read == 6) && parts.month >= 1 && parts.month <= 12 && parts.day >= 1 && parts.day <= 31;
 }
 
-// The width a number takes on screen in its format.
-int numberWidth(double value, bool money) {
-  char buffer[64];
-  int length = std::snprintf(buffer, sizeof buffer, money ? "%.2f" : "%.15g", value);
-  if (money) {
-    int digits = length - 3 - (value < 0 ? 1 : 0);
-    length += digits > 3 ? (digits - 1) / 3 : 0;
-  }
-  return length;
+// The width a number takes on screen: its whole digits, a sign, and two decimals for money or up
+// to six for a general number with a fraction; money groups its thousands.
+int numberWidth(double largest, bool negative, bool fraction, bool money) {
+  int digits = 1;
+  for (double limit = 10; largest >= limit && digits < 16; limit *= 10) ++digits;
+  int width = digits + (negative ? 1 : 0);
+  if (money) return width + 3 + (digits - 1) / 3;
+  return width + (fraction ? 7 : 0);
 }
 
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(const std::string& path, const TableLayout& layout, int columns,
                                const ExportOptions& options)
-    : layout_(layout), columns_(columns), options_(options), book_(path, layout.title), widths_(columns, 0) {
+    : layout_(layout), columns_(columns), options_(options), book_(path, layout.title), widths_(columns, 0), numbers_(columns) {
   layout_.moneyColumns.resize(columns, false);
   xlsx::CellFormat title;
   title.fontName = layout.titleFont;
@@ -127,9 +127,12 @@ void WorkbookWriter::writeRow(const db::Recordset& rs) {
       case Kind::Integer:
       case Kind::Real: {
         const double number = value.toReal();
-        const bool money = layout_.moneyColumns[c];
-        sheet_->writeNumber(row, c, number, money ? money_ : number_);
-        note(c, numberWidth(number, money));
+        sheet_->writeNumber(row, c, number, layout_.moneyColumns[c] ? money_ : number_);
+        NumberRange& range = numbers_[c];
+        const double magnitude = std::fabs(number);
+        if (magnitude > range.largest) range.largest = magnitude;
+        if (number < 0) range.negative = true;
+        if (value.kind() == Kind::Real && number != std::floor(number)) range.fraction = true;
         break;
       }
       case Kind::DateTime: {
@@ -181,8 +184,11 @@ void WorkbookWriter::finishSheet() {
   sheet_->freezeRowsAbove(firstDataRow());
   sheet_->setPrintLayout(layout_.captionRows > 0 ? firstCaptionRow() : 0, layout_.captionRows > 0 ? lastCaption : 0,
                          kPageFooter);
-  for (int c = 0; c < columns_; ++c)
+  for (int c = 0; c < columns_; ++c) {
+    const NumberRange& range = numbers_[c];
+    if (range.largest >= 0) note(c, numberWidth(range.largest, range.negative, range.fraction, layout_.moneyColumns[c]));
     sheet_->setColumnWidth(c, std::clamp(widths_[c] + kWidthPadding, kMinWidth, kMaxWidth));
+  }
 }
 
 void WorkbookWriter::close() {

@@ -97,7 +97,12 @@ class WorkbookWriter {
   std::uint32_t nextRow_ = 0;
   bool dataEnded_ = false;  // the current sheet's filter is set
   long long written_ = 0;
-  std::vector<int> widths_;  // display width per column on the current sheet
+  std::vector<int> widths_;  // display width per column, texts and captions
+  struct NumberRange {
+    double largest = -1;  // the largest magnitude; -1 before the first number
+    bool negative = false, fraction = false;
+  };
+  std::vector<NumberRange> numbers_;  // per column, measured into widths_ when a sheet ends
   std::string scratch_;
 };
 

@@ -16,6 +16,7 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "output/cls_excel.h"
+#include "output/workbook_file.h"
 #include "platform/fs/atomic_file.h"
 #include "support/database.h"
 #include "support/order_report.h"
@@ -82,6 +83,23 @@ TEST(UndoSizeBlanking, SizeSumsBecomeNumbersWithZeroAsNull) {
   EXPECT_EQ(vq::UndoSizeBlanking(query),
             "Select [Goods].[Goods_No] As [货号],CASE WHEN SUM(IsNull(A.S1,0))=0 THEN NULL ELSE SUM(IsNull(A.S1,0)) "
             "END  As S1 ,case when SUM(ISNULL(A.S2,0))=0 THEN NULL ELSE SUM(IsNull(A.S2,0)) END  As S2  FROM Goods");
+}
+
+TEST_F(ExcelExport, NewWorkbookNamesHoldNoPathCharactersAndNeverNameAnExistingFile) {
+  const std::time_t now = 1735900000;  // any fixed time
+  const struct {
+    const char* title;
+    const char* stem;  // the name before "_YYYYMMDD_HHMMSS"
+  } cases[] = {{"订货单", "订货单"}, {"上海/北京:汇总*?", "上海_北京_汇总__"}, {"  ", "报表"}, {"a\tb|c", "a_b_c"}};
+  for (const auto& c : cases) {
+    const std::string name = std::filesystem::path(vq::NewWorkbookPath(folder_, c.title, now)).filename().string();
+    EXPECT_EQ(name.rfind(std::string(c.stem) + "_", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string(c.stem).size() + std::string("_20250103_102640.xlsx").size()) << name;
+  }
+  const std::string first = vq::NewWorkbookPath(folder_, "订货单", now);
+  std::ofstream(first) << "taken";
+  const std::string second = vq::NewWorkbookPath(folder_, "订货单", now);
+  EXPECT_EQ(second, first.substr(0, first.size() - 5) + " (2).xlsx");
 }
 
 TEST_F(ExcelExport, CellsAreTypedAndTheSheetIsSetUpForViewingFilteringAndPrinting) {
