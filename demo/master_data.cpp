@@ -16,6 +16,7 @@
 #include "demo/random.h"
 #include "demo/table_writer.h"
 #include "demo/world.h"
+#include "platform/text/cp936.h"
 
 namespace demo::detail {
 
@@ -432,7 +433,8 @@ void writeShops(sqlite3* db, World& w, Rng& standard, Rng& added, int shopCount)
 
     t.set("Customer_ID", s.code);
     t.set("Customer_Na", s.name);
-    t.set("Abbrev", s.name.substr(0, std::min<std::size_t>(s.name.size(), 12)));
+    // The short name is the name cut to 12 display bytes, never through a character.
+    t.set("Abbrev", text::LeftBytes(s.name, 12));
     t.set("Mathod", mathod);
     t.set("Region", city.region);
     t.set("Province", city.province);

@@ -13,7 +13,27 @@
 
 namespace cli {
 
-int run(int argc, char** argv) { return run(argc, argv, std::cout, std::cerr); }
+int run(int argc, char** argv) {
+  // Every write to standard output is checked: a full disk or a closed pipe is reported with
+  // its reason instead of a truncated output and exit 0.
+  vq::fs::CheckedStandardOutput checked;
+  return run(argc, argv, std::cout, std::cerr);
+}
+
+namespace {
+
+// Help text and the like, written as every output is: a failed write is a failure.
+int finished(std::ostream& out, std::ostream& err, int code) {
+  try {
+    vq::fs::finishOutput(out);
+  } catch (const vq::fs::FileError& e) {
+    err << "velquist: " << e.what() << "\n";
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace
 
 int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"velquist: query and report component of the apparel back office"};
@@ -26,6 +46,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   sqlCmd->add_option("--db", sql.db, "Database file of the embedded backend")->required();
   sqlCmd->add_option("statements", sql.statements, "Statements, run in order")->required();
   sqlCmd->add_flag("--translate", sql.translate, "Print the SQLite text the embedded backend runs, without running it");
+  addCommandTimeoutFlag(*sqlCmd, sql.commandTimeout);
 
   DemoOptions demo;
   auto* demoCmd = app.add_subcommand("demo-db", "Write the demo host database");
@@ -116,10 +137,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     out << app.help();
-    return 0;
+    return finished(out, err, 0);
   } catch (const CLI::CallForAllHelp& e) {
     out << app.help("", CLI::AppFormatMode::All);
-    return 0;
+    return finished(out, err, 0);
   } catch (const CLI::ParseError& e) {
     err << "velquist: " << e.what() << "\n";
     err << "Run 'velquist --help' for usage.\n";

@@ -15,6 +15,7 @@ struct SqlOptions {
   std::string db;
   std::vector<std::string> statements;
   bool translate = false;  // print what the backend would run instead of running it
+  int commandTimeout = -1;  // seconds each statement may run (0 = none); -1: the connection's default
 };
 // velquist sql: each result set as a header line of column names, then its rows, tab-separated,
 // NULL as "NULL"; result sets separated by an empty line.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "component/cquery.h"
+#include "platform/db/connection.h"
 
 namespace cli {
 
@@ -19,10 +20,19 @@ struct ComponentOptions {
   bool league = false;
   std::string para;
   bool noJudgeMathod = false;
+  int commandTimeout = -1;  // seconds every statement may run (0 = no limit); -1: as the component sets it
 };
 
-// Adds --db, --type, --user, --edition, --league, --para and --no-judge-mathod.
+// Adds --db, --type, --user, --edition, --league, --para, --no-judge-mathod and --command-timeout.
 void addComponentFlags(CLI::App& command, ComponentOptions& options);
+
+// Adds --command-timeout SECONDS (0 = none) to a subcommand that opens a database.
+void addCommandTimeoutFlag(CLI::App& command, int& seconds);
+
+// The database file opened for a subcommand: with a command time-out of 0 or more, every
+// statement on it is bound by that time-out, whatever the component sets for its own steps
+// (the report run's longer limit included).
+std::shared_ptr<db::Connection> openDatabase(const std::string& file, int commandTimeout);
 
 // Adds the dialog actions --set, --pick, --fields, --click (their order is read from the
 // command line itself) and --answer.

@@ -36,8 +36,23 @@ std::string keyOf(const std::string& entry, int width) {
   return vq::trimmed(width > 0 ? vq::LeftBytes(entry, width) : entry);
 }
 
-// Moves the entries with these keys from `offered` to `chosen`, one by one, in the given order.
+// A key named twice is a mistake in the command line, not a wish for two entries.
+void refuseDuplicates(const std::vector<std::string>& keys, const std::string& list) {
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (vq::trimmed(keys[i]) == vq::trimmed(keys[j])) bad("'" + keys[i] + "' is named twice for " + list);
+}
+
+// Makes `chosen` hold exactly the entries with these keys, in the given order: whatever a saved
+// field set or an earlier pick put there goes back first (the picker's "all back" button), then
+// the entries move over one by one.
 void pick(frmSearch& f, vq::ListBox& offered, vq::ListBox& chosen, const std::vector<std::string>& keys, const std::string& list) {
+  refuseDuplicates(keys, list);
+  const frmSearch::Picker* picker = nullptr;
+  for (const frmSearch::Picker& p : f.pickers())
+    if (p.right == &chosen && p.left == &offered) picker = &p;
+  constexpr int kAllBack = 3;
+  if (picker && chosen.listCount() > 0) f.pickerClick(*picker->buttons, kAllBack);
   const int width = keyWidth(f, offered);
   for (const std::string& key : keys) {
     int found = -1;
@@ -46,17 +61,15 @@ void pick(frmSearch& f, vq::ListBox& offered, vq::ListBox& chosen, const std::ve
     if (found < 0) bad("no entry with the key '" + key + "' is offered for " + list);
     for (int i = 0; i < offered.listCount(); ++i) offered.setSelected(i, i == found);
     offered.setListIndex(found);
-    for (const frmSearch::Picker& p : f.pickers()) {
-      if (p.right == &chosen && p.left == &offered) {
-        f.pickerClick(*p.buttons, 0);
-        break;
-      }
-    }
+    constexpr int kSelectedOver = 0;
+    if (picker) f.pickerClick(*picker->buttons, kSelectedOver);
   }
 }
 
 void pickCompanies(frmSearch& f, const std::vector<std::string>& keys) {
+  refuseDuplicates(keys, "ctlCompany");
   vq::ctlListMove& mover = *f.ctlCompany;
+  if (mover.lstSelected.listCount() > (mover.hasHeader() ? 1 : 0)) mover.cmdLeftAll_Click();
   for (const std::string& key : keys) {
     int found = -1;
     for (int i = mover.hasHeader() ? 1 : 0; i < mover.lstAll.listCount() && found < 0; ++i)

@@ -279,12 +279,51 @@ void AtomicOutputStream::commit() {
   file_.commit();
 }
 
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+bool DescriptorBuffer::drain() {
+  const char* from = pbase();
+  const char* to = pptr();
+  setp(space_, space_ + sizeof space_);
+  if (error_ != 0) return false;
+  while (from < to) {
+    ssize_t written = ::write(fd_, from, static_cast<size_t>(to - from));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    from += written;
+  }
+  return true;
+}
+
+CheckedStandardOutput::CheckedStandardOutput() {
+  std::cout.flush();
+  std::fflush(stdout);
+  previous_ = std::cout.rdbuf(&buffer_);
+}
+
+CheckedStandardOutput::~CheckedStandardOutput() {
+  std::cout.flush();
+  std::cout.rdbuf(previous_);
+}
+
 void finishOutput(std::ostream& out, std::string_view name) {
   errno = 0;
   out.flush();
   int error = out ? 0 : errno;  // the reason a write of this flush failed, if one did
   if (auto* file = dynamic_cast<const AtomicOutputStream*>(&out)) file->throwIfFailed();
-  bool failed = !out;
+  if (auto* descriptor = dynamic_cast<const DescriptorBuffer*>(out.rdbuf()); descriptor && descriptor->error())
+    error = descriptor->error();
+  bool failed = !out || error != 0;
   if (&out == &std::cout && error == 0) {
     errno = 0;
     if (std::fflush(stdout) != 0) error = errno;

@@ -80,6 +80,39 @@ class AtomicOutputStream : public std::ostream {
   std::unique_ptr<Buffer> buffer_;
 };
 
+// A stream buffer over a file descriptor (standard output) that keeps the reason of the first
+// failed write, so the failure can be reported with it however late it is noticed.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(space_, space_ + sizeof space_); }
+  ~DescriptorBuffer() override { drain(); }
+  int error() const { return error_; }  // errno of the first failed write, 0 if none
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain();
+  int fd_;
+  int error_ = 0;
+  char space_[1 << 16];
+};
+
+// While it lives, std::cout writes through a DescriptorBuffer on descriptor 1 (the process's
+// standard output), so finishOutput(std::cout) can name the reason a write failed.
+class CheckedStandardOutput {
+ public:
+  CheckedStandardOutput();
+  ~CheckedStandardOutput();
+  CheckedStandardOutput(const CheckedStandardOutput&) = delete;
+  CheckedStandardOutput& operator=(const CheckedStandardOutput&) = delete;
+
+ private:
+  DescriptorBuffer buffer_{1};
+  std::streambuf* previous_;
+};
+
 // Flushes `out` (and, when it is the process's standard output, the C stream below it) and
 // throws FileError "cannot write standard output: REASON" (or naming `name`) when any write
 // to it failed, e.g. to a full disk or /dev/full.

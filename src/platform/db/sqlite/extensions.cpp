@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/db/sqlite/number_text.h"
 #include "platform/text/cp936.h"
@@ -158,7 +161,10 @@ void numericFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return sqlite3_result_error(ctx, "The size associated with an expression of type numeric is out of range.", -1);
   double scale = kPow10[s];
   double r = std::round(x * scale) / scale;
-  if (std::fabs(r) >= kPow10[p - s])
+  // From 16 integer digits on, a double cannot tell the largest value that fits (decimal(18,2)'s
+  // 9999999999999999.99) from the first that does not: only a clearly larger value overflows.
+  const bool overflow = p - s >= 16 ? std::fabs(r) > kPow10[p - s] : std::fabs(r) >= kPow10[p - s];
+  if (overflow)
     return sqlite3_result_error(ctx, "Arithmetic overflow error converting numeric to data type numeric.", -1);
   sqlite3_result_double(ctx, r);
 }
@@ -176,6 +182,148 @@ void rightFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
   }
   resultText(ctx, s.substr(pos));
+}
+
+// Characters of a text as the server counts them for LEFT and SUBSTRING: whole UTF-8
+// characters, so no cut ever leaves half a double-byte character.
+std::vector<size_t> characterStarts(std::string_view s) {
+  std::vector<size_t> starts;
+  for (size_t pos = 0; pos < s.size();) {
+    starts.push_back(pos);
+    text::decodeUtf8(s, pos);
+  }
+  return starts;
+}
+
+// The characters from `first` (1 = the first) up to `last`, both clipped to the text.
+std::string characterRange(std::string_view s, sqlite3_int64 first, sqlite3_int64 last) {
+  if (last < first) return {};
+  std::vector<size_t> starts = characterStarts(s);
+  const auto count = static_cast<sqlite3_int64>(starts.size());
+  first = std::max<sqlite3_int64>(first, 1);
+  last = std::min(last, count);
+  if (first > last) return {};
+  size_t from = starts[static_cast<size_t>(first - 1)];
+  size_t to = last == count ? s.size() : starts[static_cast<size_t>(last)];
+  return std::string(s.substr(from, to - from));
+}
+
+constexpr const char* kBadLength = "Invalid length parameter passed to the LEFT or SUBSTRING function.";
+
+// tsql_left(x, n): LEFT; a negative length fails as on the server.
+void leftFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+  if (n < 0) return sqlite3_result_error(ctx, kBadLength, -1);
+  resultText(ctx, characterRange(textOf(argv[0]), 1, n));
+}
+
+// tsql_substring(x, start, length): SUBSTRING; a start before the first character still
+// counts those positions, as on the server.
+void substringFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  for (int k = 0; k < 3; ++k)
+    if (sqlite3_value_type(argv[k]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  sqlite3_int64 start = sqlite3_value_int64(argv[1]), length = sqlite3_value_int64(argv[2]);
+  if (length < 0) return sqlite3_result_error(ctx, kBadLength, -1);
+  if (length == 0) return resultText(ctx, "");
+  sqlite3_int64 last = length > INT64_MAX - start ? INT64_MAX : start + length - 1;
+  resultText(ctx, characterRange(textOf(argv[0]), start, last));
+}
+
+// tsql_number(x): a text meeting a number in a comparison is converted to a number, as the
+// server's type precedence does; text that is not a number fails as there.
+void numberFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  bool isInt;
+  std::int64_t i = 0;
+  double d = 0;
+  if (!toNumber(ctx, argv[0], isInt, i, d)) return;
+  if (isInt) return sqlite3_result_int64(ctx, i);
+  sqlite3_result_double(ctx, d);
+}
+
+// One element of a LIKE pattern matched against one character: `at` points just after '['.
+// Returns whether it matches and moves `at` past the closing ']'; a '[' without one is literal.
+bool matchesClass(std::string_view pattern, size_t& at, char32_t c) {
+  size_t pos = at;
+  bool negated = pos < pattern.size() && pattern[pos] == '^';
+  if (negated) ++pos;
+  bool found = false;
+  bool first = true;
+  const uint32_t key = text::collationKey(c);
+  while (pos < pattern.size() && (pattern[pos] != ']' || first)) {
+    first = false;
+    char32_t low = text::decodeUtf8(pattern, pos);
+    char32_t high = low;
+    if (pos + 1 < pattern.size() && pattern[pos] == '-' && pattern[pos + 1] != ']') {
+      ++pos;
+      high = text::decodeUtf8(pattern, pos);
+    }
+    if (text::collationKey(low) <= key && key <= text::collationKey(high)) found = true;
+  }
+  at = pos + 1;  // the caller made sure a ']' closes the class
+  return found != negated;
+}
+
+// The server's LIKE: % any run, _ any one character, [abc], [a-c] and [^…] classes; letters
+// compare without regard to case, as the host collation does.
+bool likeMatches(std::string_view value, std::string_view pattern) {
+  size_t v = 0, p = 0;
+  size_t starP = std::string_view::npos, starV = 0;
+  while (v < value.size()) {
+    if (p < pattern.size() && pattern[p] == '%') {
+      starP = ++p;
+      starV = v;
+      continue;
+    }
+    size_t nextV = v;
+    char32_t c = text::decodeUtf8(value, nextV);
+    bool matched = false;
+    if (p < pattern.size()) {
+      size_t nextP = p;
+      if (pattern[p] == '_') {
+        ++nextP;
+        matched = true;
+      } else if (pattern[p] == '[' && pattern.find(']', p + 2) != std::string_view::npos) {
+        nextP = p + 1;
+        matched = matchesClass(pattern, nextP, c);
+      } else {  // a plain character, an unclosed '[' among them
+        char32_t want = text::decodeUtf8(pattern, nextP);
+        matched = text::collationKey(want) == text::collationKey(c);
+      }
+      if (matched) {
+        p = nextP;
+        v = nextV;
+        continue;
+      }
+    }
+    if (starP == std::string_view::npos) return false;
+    // Let the last % take one more character and try again from there.
+    p = starP;
+    text::decodeUtf8(value, starV);
+    v = starV;
+  }
+  while (p < pattern.size() && pattern[p] == '%') ++p;
+  return p == pattern.size();
+}
+
+void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, likeMatches(textOf(argv[0]), textOf(argv[1])) ? 1 : 0);
+}
+
+// tsql_fixed(x, s): the text of a numeric(p,s) value, with exactly s decimals ("3.00").
+void fixedFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+  int scale = std::clamp(sqlite3_value_int(argv[1]), 0, 38);
+  char buffer[400];  // the largest double has 309 digits
+  std::snprintf(buffer, sizeof buffer, "%.*f", scale, sqlite3_value_double(argv[0]));
+  std::string out = buffer;
+  if (out.rfind("-0", 0) == 0 && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);  // no "-0.00"
+  resultText(ctx, out);
 }
 
 struct Function {
@@ -196,6 +344,11 @@ constexpr Function kFunctions[] = {
     {"tsql_div", 2, divFunction, true},
     {"tsql_numeric", 3, numericFunction, true},
     {"tsql_right", 2, rightFunction, true},
+    {"tsql_left", 2, leftFunction, true},
+    {"tsql_substring", 3, substringFunction, true},
+    {"tsql_number", 1, numberFunction, true},
+    {"tsql_like", 2, likeFunction, true},
+    {"tsql_fixed", 2, fixedFunction, true},
 };
 
 }  // namespace

@@ -96,6 +96,8 @@ class SchemaCache : public sqlite::SchemaLookup {
       c.name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
       auto decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
       c.type = sqlite::typeFromDeclared(decl ? decl : "");
+      c.byteLength = sqlite::fixedLengthFromDeclared(decl ? decl : "");
+      c.scale = sqlite::scaleFromDeclared(decl ? decl : "");
       const char* collation = nullptr;
       if (sqlite3_table_column_metadata(db_, nullptr, name.c_str(), c.name.c_str(), nullptr, &collation, nullptr,
                                         nullptr, nullptr) == SQLITE_OK &&
@@ -413,6 +415,18 @@ int SqliteConnection::step(sqlite3_stmt* stmt) {
   int rc = sqlite3_step(stmt);
   timing_ = false;
   if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+  if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_) {
+    // A script waiting on a report must learn which statement ran too long.
+    constexpr size_t kShown = 400;
+    std::string statement = sqlite3_sql(stmt) ? sqlite3_sql(stmt) : "";
+    if (statement.size() > kShown) {
+      size_t cut = kShown;
+      while (cut > 0 && (static_cast<unsigned char>(statement[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+      statement = statement.substr(0, cut) + " …";
+    }
+    throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
+                                              std::to_string(timeout_) + " seconds: " + statement);
+  }
   raise(rc);
 }
 
@@ -420,7 +434,20 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
-  throw DatabaseError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+  // Faults of the file itself name it: which database is read-only, full or damaged.
+  std::string message = sqlite3_errmsg(db_);
+  switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+      if (const char* file = sqlite3_db_filename(db_, "main"); file && *file) message += ": " + std::string(file);
+      break;
+    default: break;
+  }
+  throw DatabaseError(sqlite3_extended_errcode(db_), message);
 }
 
 std::unique_ptr<Recordset> SqliteConnection::open(const std::string& sql, CursorType cursor) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/db/error.h"
@@ -173,6 +175,8 @@ struct Frag {
   bool digits = false;
   std::string digitsOf;
   int digitsWidth = 0;
+  int byteLength = 0;  // storage size of a fixed-size type (DATALENGTH), 0: varies or unknown
+  int scale = -1;      // decimals of a numeric(p,s) value, which its text keeps; -1: not numeric(p,s)
 };
 
 bool isNumeric(SqlType t) { return t == SqlType::Integer || t == SqlType::Real; }
@@ -225,6 +229,20 @@ bool matchesDateTime(std::string_view s) {
          s[16] == ':' && digits(17, 2);
 }
 
+// A numeric literal the server can hold: at most 38 digits, or a float that does not overflow.
+bool numberFits(const std::string& literal) {
+  if (literal.find_first_of("eE") != std::string::npos) return std::isfinite(std::strtod(literal.c_str(), nullptr));
+  size_t digits = 0;
+  bool leading = true;
+  for (char c : literal) {
+    if (c == '.') continue;
+    if (leading && c == '0') continue;
+    leading = false;
+    ++digits;
+  }
+  return digits <= 38;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parser and emitter: one pass that writes SQLite text while it reads T-SQL, carrying the type
 // of every expression so that each operator can be given SQL Server's meaning.
@@ -240,6 +258,31 @@ class Parser {
   std::vector<Token> toks_;
   size_t i_ = 0;
   SchemaLookup& schema_;
+
+  // Nesting of parentheses, function arguments, CASE, NOT, unary signs and subqueries. The
+  // parser recurses once per level, so a bound keeps a hostile or broken statement from
+  // exhausting the stack; the component's own statements stay far below it.
+  static constexpr int kMaxNesting = 100;
+  int nesting_ = 0;
+  struct Nested {
+    explicit Nested(Parser& parser) : parser_(parser) {
+      if (++parser_.nesting_ > kMaxNesting)
+        parser_.fail(parser_.peek(), "the statement is nested more than " + std::to_string(kMaxNesting) + " levels deep at");
+    }
+    ~Nested() { --parser_.nesting_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    Parser& parser_;
+  };
+  // A number of a type length, scale or style: digits only, from `least` to `most`.
+  int smallNumber(const Token& t, const std::string& what, int least, int most) {
+    if (t.kind != TokenKind::Number || t.value.find_first_not_of("0123456789") != std::string::npos)
+      fail(t, "expected " + what + " but found");
+    const std::string digits = t.value.substr(std::min(t.value.find_first_not_of('0'), t.value.size() - 1));
+    if (digits.size() > 9 || std::stoi(digits) < least || std::stoi(digits) > most)
+      fail(t, what + " must lie from " + std::to_string(least) + " to " + std::to_string(most) + ", found");
+    return std::stoi(digits);
+  }
 
   // -- token helpers
   const Token& peek(size_t k = 0) const { return toks_[std::min(i_ + k, toks_.size() - 1)]; }
@@ -390,6 +433,7 @@ Translation Parser::selectStatement() {
 }
 
 Parser::Select Parser::select(Scope* parent, bool allowInto) {
+  Nested level(*this);
   Select out;
   expectWord("select");
   bool distinct = false;
@@ -591,6 +635,7 @@ std::string Parser::tableReference(Scope& scope) {
 
 std::string Parser::tablePrimary(Scope& scope) {
   if (atSymbol("(")) {
+    Nested level(*this);
     size_t open = i_;
     ++i_;
     if (atWord("select")) {
@@ -642,6 +687,7 @@ std::string Parser::tablePrimary(Scope& scope) {
 // Expressions
 
 Frag Parser::orExpr(Scope& s) {
+  Nested level(*this);
   Frag a = andExpr(s);
   while (atWord("or")) {
     ++i_;
@@ -667,6 +713,7 @@ Frag Parser::andExpr(Scope& s) {
 
 Frag Parser::notExpr(Scope& s) {
   if (atWord("not")) {
+    Nested level(*this);
     size_t at = peek().offset;
     ++i_;
     Frag a = notExpr(s);
@@ -726,6 +773,18 @@ Frag Parser::compare(Frag a, const std::string& op, Frag b) {
     f.type = SqlType::Integer;
     return f;
   }
+  // A text meeting a number is compared as a number (the server's type precedence): a literal
+  // is converted here, any other text when it is read, failing as there when it is not one.
+  auto asNumber = [&](const Frag& textual, SqlType numeric) {
+    if (textual.stringLiteral) return coerceTo(numeric, textual);
+    Frag n;
+    n.sql = "tsql_number(" + textual.sql + ")";
+    n.type = SqlType::Real;
+    n.offset = textual.offset;
+    return n;
+  };
+  if (isNumeric(a.type) && b.type == SqlType::Text) b = asNumber(b, a.type);
+  else if (isNumeric(b.type) && a.type == SqlType::Text) a = asNumber(a, b.type);
   std::string left = needsCi(a, b) ? ci(a) : a.sql;
   f.sql = "(" + left + " " + op + " " + b.sql + ")";
   f.type = SqlType::Integer;
@@ -785,7 +844,12 @@ Frag Parser::predicate(Scope& s) {
   }
   if (acceptWord("like")) {
     Frag pattern = additive(s);
-    f.sql = "(" + a.sql + (negated ? " NOT LIKE " : " LIKE ") + pattern.sql + ")";
+    // SQLite's own LIKE knows % and _ only: a pattern that may hold a [class] is matched the
+    // server's way.
+    if (pattern.stringLiteral && pattern.literal.find('[') == std::string::npos)
+      f.sql = "(" + a.sql + (negated ? " NOT LIKE " : " LIKE ") + pattern.sql + ")";
+    else
+      f.sql = std::string(negated ? "(NOT " : "(") + "tsql_like(" + a.sql + ", " + pattern.sql + "))";
     if (atWord("escape")) fail(peek(), "unknown construct");
     return f;
   }
@@ -846,12 +910,14 @@ Frag Parser::multiplicative(Scope& s) {
 
 Frag Parser::unary(Scope& s) {
   if (atSymbol("-") || atSymbol("+")) {
+    Nested level(*this);
     const Token& op = next();
     Frag a = unary(s);
     if (op.value == "+") return a;
     Frag f = a;
     f.sql = "(-" + a.sql + ")";
     f.column = f.collated = f.stringLiteral = false;
+    f.byteLength = 0;
     if (a.type == SqlType::Text || a.type == SqlType::Unknown) f.type = SqlType::Unknown;
     return f;
   }
@@ -871,6 +937,7 @@ Frag Parser::primary(Scope& s) {
       f.literal = t.value;
       return f;
     case TokenKind::Number:
+      if (!numberFits(t.value)) fail(t, "a number outside the range of the server's numbers:");
       ++i_;
       f.sql = t.value;
       f.type = t.value.find_first_of(".eE") == std::string::npos ? SqlType::Integer : SqlType::Real;
@@ -930,6 +997,8 @@ Frag Parser::columnRef(Scope& s, const Name& n) {
     if (!c) return false;
     f.type = c->type;
     f.collated = c->collated;
+    f.byteLength = c->byteLength;
+    f.scale = c->scale;
     return true;
   };
   for (Scope* sc = &s; sc; sc = sc->parent) {
@@ -1015,6 +1084,7 @@ Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int s
     int n = hasLength ? length : 30;
     bool pad = type == "char" || type == "nchar";
     f.type = SqlType::Text;
+    if (pad) f.byteLength = n;
     if (v.type == SqlType::DateTime && (style == 120 || style == 20 || style == 23 || style == 121)) {
       // Datetimes are stored as style 120 already ("yyyy-mm-dd hh:mi:ss", ASCII): cutting and
       // padding them needs no code-page arithmetic.
@@ -1037,25 +1107,32 @@ Frag Parser::convertTo(const Token& at, const Token& typeName, int length, int s
       }
       return f;
     }
-    f.sql = std::string(pad ? "tsql_char(" : "tsql_varchar(") + v.sql + ", " + std::to_string(n) + ")";
+    // A numeric(p,s) becomes text with all its s decimals ("3.00").
+    std::string value = v.scale >= 0 ? "tsql_fixed(" + v.sql + ", " + std::to_string(v.scale) + ")" : v.sql;
+    f.sql = std::string(pad ? "tsql_char(" : "tsql_varchar(") + value + ", " + std::to_string(n) + ")";
     f.type = SqlType::Text;
     return f;
   }
   if (type == "numeric" || type == "decimal") {
     int p = hasLength ? length : 18;
     int sc = hasLength ? scale : 0;
+    if (p > 38) fail(typeName, "a precision must lie from 1 to 38 for");
+    if (sc > p) fail(typeName, "a scale must not exceed the precision for");
     f.sql = "tsql_numeric(" + v.sql + ", " + std::to_string(p) + ", " + std::to_string(sc) + ")";
     f.type = SqlType::Real;
+    f.scale = sc;
     return f;
   }
   if (type == "int" || type == "smallint" || type == "bigint" || type == "tinyint" || type == "bit") {
     f.sql = "CAST(" + v.sql + " AS INTEGER)";
     f.type = SqlType::Integer;
+    f.byteLength = fixedLengthFromDeclared(type);
     return f;
   }
   if (type == "money" || type == "float" || type == "real" || type == "smallmoney") {
     f.sql = "CAST(" + v.sql + " AS REAL)";
     f.type = SqlType::Real;
+    f.byteLength = fixedLengthFromDeclared(type);
     return f;
   }
   if (type == "datetime" || type == "smalldatetime") {
@@ -1089,15 +1166,10 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
     hasLength = false;
     length = scale = 0;
     if (acceptSymbol("(")) {
-      const Token& n = next();
-      if (n.kind != TokenKind::Number) fail(n, "expected a length but found");
-      length = std::stoi(n.value);
+      // The server's bounds: 8000 bytes of text, 38 digits of a number.
+      length = smallNumber(next(), "a length", 1, 8000);
       hasLength = true;
-      if (acceptSymbol(",")) {
-        const Token& m = next();
-        if (m.kind != TokenKind::Number) fail(m, "expected a scale but found");
-        scale = std::stoi(m.value);
-      }
+      if (acceptSymbol(",")) scale = smallNumber(next(), "a scale", 0, 38);
       expectSymbol(")");
     }
     return t;
@@ -1118,9 +1190,7 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
     Frag v = expr(s);
     int style = -1;
     if (acceptSymbol(",")) {
-      const Token& st = next();
-      if (st.kind != TokenKind::Number) fail(st, "expected a style number but found");
-      style = std::stoi(st.value);
+      style = smallNumber(next(), "a style number", 0, 999);
     }
     expectSymbol(")");
     return convertTo(nameToken, type, length, scale, hasLength, std::move(v), style);
@@ -1145,6 +1215,8 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
       if (!distinct) acceptWord("all");
       Frag a = expr(s);
       argType = a.type;
+      // SUM, MAX and MIN of a numeric(p,s) are numeric with the same scale.
+      if (name != "count" && name != "avg") f.scale = a.scale;
       inner = (distinct ? "DISTINCT " : "") + a.sql;
       // MAX, MIN and DISTINCT of text follow the host collation, as its comparisons do.
       if ((name == "max" || name == "min" || distinct) && a.type == SqlType::Text && !a.collated)
@@ -1164,10 +1236,21 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
   static constexpr Simple kSimple[] = {
       {"len", "len", 1, 1, SqlType::Integer},          {"datalength", "datalength", 1, 1, SqlType::Integer},
       {"space", "space", 1, 1, SqlType::Text},         {"getdate", "getdate", 0, 0, SqlType::DateTime},
-      {"substring", "substr", 3, 3, SqlType::Text},    {"right", "tsql_right", 2, 2, SqlType::Text},
+      {"substring", "tsql_substring", 3, 3, SqlType::Text}, {"right", "tsql_right", 2, 2, SqlType::Text},
+      {"left", "tsql_left", 2, 2, SqlType::Text},
       {"ltrim", "ltrim", 1, 1, SqlType::Text},         {"rtrim", "rtrim", 1, 1, SqlType::Text},
       {"upper", "upper", 1, 1, SqlType::Text},         {"lower", "lower", 1, 1, SqlType::Text},
   };
+  if (name == "datalength") {
+    auto a = args(1, 1);
+    // Fixed-size types have their storage size whatever the value: bit 1, smallint 2,
+    // datetime 8, char(n) n …
+    int bytes = a[0].type == SqlType::DateTime ? 8 : a[0].byteLength;
+    f.sql = bytes > 0 ? "(CASE WHEN (" + a[0].sql + ") IS NULL THEN NULL ELSE " + std::to_string(bytes) + " END)"
+                      : "datalength(" + a[0].sql + ")";
+    f.type = SqlType::Integer;
+    return f;
+  }
   for (const Simple& fn : kSimple) {
     if (name != fn.tsql) continue;
     auto a = args(fn.min, fn.max);
@@ -1177,12 +1260,6 @@ Frag Parser::function(Scope& s, const Token& nameToken) {
     for (size_t k = 0; k < a.size(); ++k) f.sql += (k ? ", " : "") + a[k].sql;
     f.sql += ")";
     f.type = fn.type;
-    return f;
-  }
-  if (name == "left") {
-    auto a = args(2, 2);
-    f.sql = "substr(" + a[0].sql + ", 1, " + a[1].sql + ")";
-    f.type = SqlType::Text;
     return f;
   }
   fail(nameToken, "unknown function");
@@ -1357,6 +1434,41 @@ SqlType typeFromDeclared(std::string_view declared) {
   if (has("int") || has("bit")) return SqlType::Integer;
   if (has("real") || has("floa") || has("doub") || has("money") || has("dec") || has("numeric")) return SqlType::Real;
   return SqlType::Unknown;
+}
+
+int fixedLengthFromDeclared(std::string_view declared) {
+  std::string d = text::lowerAscii(declared);
+  struct Size {
+    std::string_view type;
+    int bytes;
+  };
+  static constexpr Size kSizes[] = {{"bit", 1},      {"tinyint", 1},  {"smallint", 2},      {"int", 4},
+                                    {"integer", 4},  {"bigint", 8},   {"smallmoney", 4},    {"money", 8},
+                                    {"real", 4},     {"float", 8},    {"smalldatetime", 4}, {"datetime", 8}};
+  for (const Size& size : kSizes)
+    if (d == size.type) return size.bytes;
+  // char(n) and nchar(n): n bytes of the code page, blanks included.
+  for (std::string_view fixed : {std::string_view("char("), std::string_view("nchar(")}) {
+    if (d.rfind(fixed, 0) != 0) continue;
+    int n = 0;
+    for (size_t k = fixed.size(); k < d.size() && d[k] >= '0' && d[k] <= '9' && n < 100000; ++k) n = n * 10 + (d[k] - '0');
+    return n;
+  }
+  return 0;
+}
+
+int scaleFromDeclared(std::string_view declared) {
+  std::string d = text::lowerAscii(declared);
+  if (d.rfind("numeric", 0) != 0 && d.rfind("decimal", 0) != 0) return -1;
+  size_t comma = d.find(',');
+  if (comma == std::string::npos) return 0;  // numeric(p) and numeric have no decimals
+  int scale = 0;
+  for (size_t k = comma + 1; k < d.size() && scale < 100; ++k) {
+    if (d[k] == ' ') continue;
+    if (d[k] < '0' || d[k] > '9') break;
+    scale = scale * 10 + (d[k] - '0');
+  }
+  return std::min(scale, 38);
 }
 
 const ColumnInfo* TableInfo::column(std::string_view n) const {

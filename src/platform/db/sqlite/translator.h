@@ -18,10 +18,19 @@ enum class SqlType { Unknown, Null, Text, Integer, Real, DateTime };
 // The type a declared column type stands for (VARCHAR(20) → Text, BIT → Integer …).
 SqlType typeFromDeclared(std::string_view declared);
 
+// The storage size of a fixed-size declared type, as DATALENGTH gives it whatever the value
+// (BIT 1, SMALLINT 2, INT 4, MONEY and DATETIME 8, CHAR(n) n); 0 for varying or unknown types.
+int fixedLengthFromDeclared(std::string_view declared);
+
+// The decimals of a declared NUMERIC(p,s) or DECIMAL(p,s) (0 without a scale); -1 for other types.
+int scaleFromDeclared(std::string_view declared);
+
 struct ColumnInfo {
   std::string name;
   SqlType type = SqlType::Unknown;
   bool collated = false;  // declared with the host collation, so it compares case-insensitively itself
+  int byteLength = 0;     // fixedLengthFromDeclared of the declared type
+  int scale = -1;         // scaleFromDeclared of the declared type
 };
 
 struct TableInfo {
