@@ -13,6 +13,8 @@ namespace cli {
 
 struct SqlOptions {
   std::string db;
+  std::string odbc;  // a server connection instead of the database file
+  std::string odbcPasswordFile;
   std::vector<std::string> statements;
   bool translate = false;  // print what the backend would run instead of running it
   int commandTimeout = -1;  // seconds each statement may run (0 = none); -1: the connection's default
@@ -30,6 +32,17 @@ struct DemoOptions {
 };
 // velquist demo-db: writes the demo host database and prints its row counts per table.
 int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+struct DoctorOptions {
+  std::string db;
+  std::string odbc;
+  std::string odbcPasswordFile;
+  int commandTimeout = 1;  // the time-out check's limit, in seconds
+};
+// velquist doctor: checks a host database before go-live, one line per check,
+// "ok<TAB>CHECK<TAB>WHAT WAS FOUND" or "FAIL<TAB>CHECK<TAB>WHAT IS WRONG: WHAT TO DO"; exit 1
+// when any check failed.
+int runDoctor(const DoctorOptions& options, std::ostream& out, std::ostream& err);
 
 // velquist info: the report type, the window it opens and the values showWindow and the query
 // window compute, as name<TAB>value lines.

@@ -128,6 +128,9 @@ class SqliteConnection final : public Connection {
   std::string nativeText(const std::string& sql) override;
   int commandTimeout() const override { return timeout_; }
   void setCommandTimeout(int seconds) override { timeout_ = seconds < 0 ? 0 : seconds; }
+  void cancel() override {
+    if (sqlite3* db = db_) sqlite3_interrupt(db);
+  }
   bool isOpen() const override { return db_ != nullptr; }
   void close() override;
 
@@ -434,6 +437,7 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(errors::kCancelled, "Operation cancelled");
   // Faults of the file itself name it: which database is read-only, full or damaged.
   std::string message = sqlite3_errmsg(db_);
   switch (rc & 0xFF) {
