@@ -90,7 +90,10 @@ long roundHalfEven(double v) { return static_cast<long>(std::nearbyint(v)); }
 std::string BuildTypeQuery(frmSearch& form, bool withSizes, const std::string& selectText) {
   const int type = state().ReportType;
   const BuilderDescription* d = findBuilder(type);
-  if (!d) return selectText;
+  // A type without a builder has no report query: the run fails rather than hand the bare
+  // select text to an output.
+  if (!d)
+    throw ComponentError(5, "报表类型 " + std::to_string(type) + " 没有报表查询", std::string(kComponentSource) + ".BuildTypeQuery");
   return RunBuilder(*d, form, withSizes, selectText, variantOf(type));
 }
 
