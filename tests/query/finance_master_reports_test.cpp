@@ -189,8 +189,8 @@ TEST(FinanceMasterReports, AmountsEqualTheDocumentsSum) {
        "SELECT SUM(Amount) FROM Subscription WHERE Customer_ID IN (SELECT Customer_ID FROM RightCust WHERE "
        "UserNo='clerk')"},
       {73, "admin", "订金结转单,金额", {}, "SELECT SUM(Amount) FROM SubscriptionCf"},
-      {100, "admin", "金额", {"--pick", "listSelCust=SH0001"},
-       "SELECT SUM(Amount) FROM CreditShort WHERE Customer_ID='SH0001'"},
+      {100, "admin", "金额", {"--pick", "listSelCust=JMGY0009"},
+       "SELECT SUM(Amount) FROM CreditShort WHERE Customer_ID='JMGY0009'"},
       {180, "admin", "金额", {"--pick", "ListSelSupply=GYS001"},
        "SELECT SUM(Amount) FROM PayCharge WHERE Supply_No='GYS001'"},
       {190, "clerk", "金额", {},
@@ -315,6 +315,19 @@ TEST(FinanceMasterReports, RestrictedUserSeesOnlyHisKeys) {
         EXPECT_TRUE(c.columns[column].second->count(key(rows[i].at(column))))
             << c.columns[column].first << " " << rows[i].at(column);
     }
+  }
+}
+
+// Reports without size columns whose size box can be ticked: ticked, they give the same rows.
+TEST(FinanceMasterReports, ATickedSizeBoxChangesNothingWithoutSizeColumns) {
+  for (int type : {71, 450, 460, 500, 510, 520}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const std::string fields = commaJoined(offeredCaptions(type, "admin"));
+    Result off = report(type, "admin", fields, {"--sizes", "off"});
+    Result on = report(type, "admin", fields, {"--sizes", "on"});
+    EXPECT_EQ(on.code, 0) << on.err;
+    EXPECT_EQ(on.out, off.out);
+    EXPECT_GE(table(on.out).size(), 2u);
   }
 }
 
