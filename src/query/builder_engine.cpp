@@ -172,7 +172,7 @@ std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSi
 }
 
 const BuilderDescription* findBuilder(int type) {
-  for (auto family : {orderPurchaseBuilders, warehouseBuilders}) {
+  for (auto family : {orderPurchaseBuilders, warehouseBuilders, shopDocumentBuilders, priceBuilders}) {
     for (const BuilderDescription& d : family())
       for (int t : d.types)
         if (t == type) return &d;

@@ -102,5 +102,7 @@ const BuilderDescription* findBuilder(int type);
 // The builder descriptions of each family of documents.
 const std::vector<BuilderDescription>& orderPurchaseBuilders();
 const std::vector<BuilderDescription>& warehouseBuilders();
+const std::vector<BuilderDescription>& shopDocumentBuilders();
+const std::vector<BuilderDescription>& priceBuilders();
 
 }  // namespace vq
