@@ -1,7 +1,7 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel|print] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|dialog|preview|excel|print] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query.
@@ -31,6 +31,7 @@
 #include "bench/compare.h"
 #include "bench/dialog_load.h"
 #include "bench/report_run_bench.h"
+#include "bench/shop_sales_bench.h"
 
 // In preview_bench.cpp: a million-row preview against fetching the same rows alone.
 void benchPreview(const std::string& databasePath);
@@ -149,23 +150,24 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|dialog|preview|excel|print] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|dialog|preview|excel|print] [--trace]\n");
       return 2;
     }
   }
-  if (!only.empty() && only != "order" && only != "report" && only != "dialog" && only != "preview" && only != "excel" &&
-      only != "print") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, dialog, preview, excel or print)\n", only.c_str());
+  if (!only.empty() && only != "order" && only != "report" && only != "sales" && only != "dialog" && only != "preview" &&
+      only != "excel" && only != "print") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, dialog, preview, excel or print)\n", only.c_str());
     return 2;
   }
   try {
-    if (only != "dialog" && only != "print") {  // order, report and preview share the database at `path`
+    if (only != "dialog" && only != "print") {  // order, report, sales and preview share the database at `path`
       demo::Options o;
       o.scale = scale;
       ensureDatabase(path, o);
     }
     if (only.empty() || only == "order") orderBench(path, repeat);
     if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
+    if (only.empty() || only == "sales") bench::benchShopSales(path, repeat);
     if (only.empty() || only == "dialog") dialogBench(repeat, trace);
     if (only.empty() || only == "preview") benchPreview(path);
     if (only.empty() || only == "excel") benchExcel(path, repeat);
