@@ -277,4 +277,40 @@ TEST_F(ShopPriceReports, TotalsEqualTheDetailLinesAndTheClerkSeesOnlyHisRights) 
   }
 }
 
+// The return receipts' document-number box names a return notice: the report holds the receipts
+// of the shop returns made for that notice, and only those.
+TEST_F(ShopPriceReports, ReturnReceiptsOfOneReturnNotice) {
+  vq::cQuery host;
+  host.SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
+  auto busiest = state().conn().open(
+      "SELECT TOP 1 r.RenoticeID FROM PuReceipt p JOIN DealeReturn r ON r.DealeReturnID=p.DealeReturnID "
+      "WHERE p.Type=3 AND r.RenoticeID IS NOT NULL GROUP BY r.RenoticeID ORDER BY COUNT(*) DESC, r.RenoticeID");
+  ASSERT_FALSE(busiest->eof());
+  const std::string notice = busiest->field(0).toText();
+  host.RptType(24);
+  host.showWindow(1, "admin");
+  vq::frmSearch form;
+  form.Form_Load();
+  form.ListSelOutPutFileds.setItems({"店铺编号", "数量"});
+  form.ListOutPutFields.clear();
+  form.chkSizeFields.value = 0;
+  form.txtOther1.text = " " + notice + " ";
+  Case c{24, "数量", "{q}", "", "", {}};
+  CheckedOutput output(c);
+  vq::ConfirmReport(form, output);
+  ASSERT_TRUE(output.ran) << (dialogs_.shown().empty() ? "" : dialogs_.shown().back().text);
+  double expected =
+      state()
+          .conn()
+          .open("SELECT SUM(" + kQuantity +
+                ") FROM PuReceiptDetail d JOIN PuReceiptGoods g ON g.PuReceiptGoodsID=d.PuReceiptGoodsID JOIN PuReceipt h "
+                "ON h.PuReceiptID=g.PuReceiptID JOIN DealeReturn r ON r.DealeReturnID=h.DealeReturnID "
+                "WHERE h.Type=3 AND r.RenoticeID='" + notice + "'")
+          ->field(0)
+          .toReal();
+  EXPECT_GT(expected, 0);
+  EXPECT_DOUBLE_EQ(output.total, expected);
+  form.Form_Unload();
+}
+
 }  // namespace
