@@ -265,12 +265,8 @@ TEST_F(ShopPriceReports, TotalsEqualTheDetailLinesAndTheClerkSeesOnlyHisRights) 
       EXPECT_GT(expected, 0) << independent;
       EXPECT_GT(output.rows, 0);
       const double got = c.measure ? output.total : static_cast<double>(output.rows);
-      if (!clerk) {
-        EXPECT_NEAR(got, expected, 1e-6 * std::max(1.0, expected));
-        continue;
-      }
-      // The clerk's report covers no more than his rights allow.
-      EXPECT_LE(got, expected + 1e-6 * std::max(1.0, expected));
+      EXPECT_NEAR(got, expected, 1e-6 * std::max(1.0, expected));
+      if (!clerk) continue;
       for (const Checked& k : c.checked)
         for (const std::string& v : output.shown[k.caption]) EXPECT_TRUE(permitted(k.key, v)) << k.caption << " " << v;
     }
