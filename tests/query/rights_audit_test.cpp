@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "catalogue/output_catalogue.h"
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 #include "component/cquery.h"
 #include "component/query_state.h"
 #include "query/builder_engine.h"
@@ -31,7 +31,8 @@ namespace {
 using testing_support::query;
 using vq::state;
 
-enum class Dimension { None, Shop, Warehouse, Supplier, Brand, Company };
+// WarehouseOfCompany: a warehouse held to the user's companies instead of his warehouse rows.
+enum class Dimension { None, Shop, Warehouse, Supplier, Brand, Company, WarehouseOfCompany };
 
 const char* nameOf(Dimension d) {
   switch (d) {
@@ -40,6 +41,7 @@ const char* nameOf(Dimension d) {
     case Dimension::Supplier: return "supplier";
     case Dimension::Brand: return "brand";
     case Dimension::Company: return "company";
+    case Dimension::WarehouseOfCompany: return "warehouse of a company";
     default: return "-";
   }
 }
@@ -77,6 +79,26 @@ Dimension dimensionOf(const std::string& groupColumn) {
   return Dimension::None;
 }
 
+std::string bare(std::string column) {
+  column = lower(trimmed(column));
+  column.erase(std::remove_if(column.begin(), column.end(), [](char c) { return c == '[' || c == ']'; }), column.end());
+  return column;
+}
+
+// The dimension a group column keys in a report type. A few columns name a key that is an
+// attribute of the row's master record, not a key the row is about: a shop's related warehouse
+// on the shop list (32) and a competitor's brand in the shops' notes on competitors (500). The
+// warehouse list (31) of a user with company rights set up lists the warehouses of his
+// companies, whatever his warehouse rows say.
+Dimension auditedAs(int type, const std::string& groupColumn) {
+  const std::string column = bare(groupColumn);
+  if (type == 32 && column == "customer.warehouse_no") return Dimension::None;
+  if (type == 500 && column == "emulant.brand") return Dimension::None;
+  Dimension d = dimensionOf(groupColumn);
+  if (type == 31 && d == Dimension::Warehouse) return Dimension::WarehouseOfCompany;
+  return d;
+}
+
 // Keys compare as the server compares them: without regard to letter case or trailing blanks.
 std::string keyOf(const std::string& value) {
   std::string k = value;
@@ -102,20 +124,25 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& rendered) {
   return rows;
 }
 
-std::set<std::string> rightsOf(db::Connection& conn, const char* table, const char* column) {
+// The keys the first column of a statement's rows holds.
+std::set<std::string> keysOf(db::Connection& conn, const std::string& sql) {
   std::set<std::string> keys;
-  auto rows = rowsOf(query(conn, std::string("SELECT ") + column + " FROM " + table + " WHERE UserNo='clerk'"));
+  auto rows = rowsOf(query(conn, sql));
   for (size_t i = 1; i < rows.size(); ++i) keys.insert(keyOf(rows[i][0]));
   return keys;
 }
 
+std::set<std::string> rightsOf(db::Connection& conn, const char* table, const char* column) {
+  return keysOf(conn, std::string("SELECT ") + column + " FROM " + table + " WHERE UserNo='clerk'");
+}
+
 // In the fields of a catalogue, a field carrying a key shows the key column itself; returns the
 // captions so changed with their dimension.
-std::map<std::string, Dimension> showKeys(vq::OutPutFieldTable& fields) {
+std::map<std::string, Dimension> showKeys(int type, vq::OutPutFieldTable& fields) {
   std::map<std::string, Dimension> keyed;
   for (vq::OutputField& f : fields) {
     for (const std::string& g : split(f.groupColumns, ',')) {
-      Dimension d = dimensionOf(g);
+      Dimension d = auditedAs(type, g);
       if (d == Dimension::None) continue;
       f.expression = trimmed(g);
       keyed[f.caption] = d;
@@ -163,8 +190,8 @@ class RightsAudit : public ::testing::Test {
     for (int i = 0; i < f.ListOutPutFields.listCount(); ++i) all.push_back(f.ListOutPutFields.list(i));
     for (int i = 0; i < f.ListSelOutPutFileds.listCount(); ++i) all.push_back(f.ListSelOutPutFileds.list(i));
     if (all.empty()) return out;
-    std::map<std::string, Dimension> keyed = showKeys(state().OutPutFields);
-    for (auto& [caption, d] : showKeys(state().GoodsOutPutFields)) keyed.emplace(caption, d);
+    std::map<std::string, Dimension> keyed = showKeys(type, state().OutPutFields);
+    for (auto& [caption, d] : showKeys(type, state().GoodsOutPutFields)) keyed.emplace(caption, d);
     f.ListSelOutPutFileds.setItems(all);
     state().FieldList = vq::BuildFieldList(all, state().OutPutFields);
     f.chkSizeFields.value = 0;
@@ -187,6 +214,9 @@ class RightsAudit : public ::testing::Test {
         {Dimension::Supplier, rightsOf(conn, "RightSupply", "Supply_No")},
         {Dimension::Brand, rightsOf(conn, "RightBrand", "Brand")},
         {Dimension::Company, rightsOf(conn, "RightCompany", "Company_ID")},
+        {Dimension::WarehouseOfCompany,
+         keysOf(conn, "SELECT Warehouse_No FROM Warehouse WHERE Company_ID IN "
+                      "(SELECT Company_ID FROM RightCompany WHERE UserNo='clerk')")},
     };
     const std::vector<std::string>& header = rows[0];
     for (size_t c = 0; c < header.size(); ++c) {
@@ -223,6 +253,10 @@ TEST_F(RightsAudit, KeyColumnsAreSortedByDimension) {
       {"[Customer].[Customer_Na]", Dimension::None},
   };
   for (const auto& [column, d] : cases) EXPECT_EQ(nameOf(dimensionOf(column)), std::string(nameOf(d))) << column;
+  EXPECT_EQ(auditedAs(32, "[Customer].[WareHouse_No]"), Dimension::None);
+  EXPECT_EQ(auditedAs(9, "[Customer].[WareHouse_No]"), Dimension::Warehouse);
+  EXPECT_EQ(auditedAs(500, "[Emulant].[Brand]"), Dimension::None);
+  EXPECT_EQ(auditedAs(31, "[WareHouse].[WareHouse_No]"), Dimension::WarehouseOfCompany);
 }
 
 TEST_F(RightsAudit, TheAuditFindsKeysOutsideTheRights) {
