@@ -123,11 +123,15 @@ class SqliteConnection final : public Connection {
   ~SqliteConnection() override { close(); }
 
   void execute(const std::string& sql) override { open(sql, CursorType::ForwardOnly); }
+  long long rowsAffected() const override { return db_ ? sqlite3_changes64(db_) : -1; }
   std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) override;
   void callProcedure(const std::string& name, std::vector<Parameter>& parameters) override;
   std::string nativeText(const std::string& sql) override;
   int commandTimeout() const override { return timeout_; }
   void setCommandTimeout(int seconds) override { timeout_ = seconds < 0 ? 0 : seconds; }
+  void cancel() override {
+    if (sqlite3* db = db_) sqlite3_interrupt(db);
+  }
   bool isOpen() const override { return db_ != nullptr; }
   void close() override;
 
@@ -188,6 +192,7 @@ class SqliteRecordset final : public Recordset {
       // Bits read as Booleans and datetimes as dates: by the declared type of a plain column,
       // else by what the translator knows of the expression.
       const char* decl = sqlite3_column_decltype(stmt, i);
+      declared_.emplace_back(decl ? decl : "");
       std::string d = text::lowerAscii(decl ? decl : "");
       Value::Kind kind = Value::Kind::Null;
       if (d == "bit") kind = Value::Kind::Boolean;
@@ -240,6 +245,10 @@ class SqliteRecordset final : public Recordset {
   }
 
   int fieldCount() const override { return static_cast<int>(names_.size()); }
+  std::string declaredType(int i) const override {
+    checkIndex(i);
+    return declared_[i];
+  }
   const std::string& fieldName(int i) const override {
     checkIndex(i);
     return names_[i];
@@ -331,6 +340,7 @@ class SqliteRecordset final : public Recordset {
   bool closed_ = false;
   std::vector<std::string> names_;
   std::vector<Value::Kind> kinds_;
+  std::vector<std::string> declared_;
   std::vector<std::vector<Value>> rows_;
   size_t pos_ = 0;
 };
@@ -434,6 +444,7 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(errors::kCancelled, "Operation cancelled");
   // Faults of the file itself name it: which database is read-only, full or damaged.
   std::string message = sqlite3_errmsg(db_);
   switch (rc & 0xFF) {
