@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/db/backend_details.h"
 #include "platform/db/error.h"
 
 namespace server {
@@ -45,7 +46,8 @@ void SharedDatabase::release() {
 
 void SharedDatabase::cancel(int session) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (holder_ == session && connection_) connection_->cancel();
+  if (holder_ != session || !connection_) return;
+  if (auto* control = dynamic_cast<db::StatementControl*>(connection_.get())) control->interrupt();
 }
 
 void SharedDatabase::tableMade(int session, const std::string& name) {

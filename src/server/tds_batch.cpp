@@ -1,7 +1,11 @@
 #include "server/tds_batch.h"
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
+#include "platform/db/backend_details.h"
 #include "platform/db/error.h"
 #include "server/procedure_catalogue.h"
 #include "server/result_encoder.h"
@@ -174,7 +178,105 @@ ResultSet sprocColumns(const std::vector<std::pair<std::string, std::string>>& a
   return procedureColumns(procedure, column);
 }
 
+// The end of the parenthesised arguments that open at `open`, across literals; npos if unclosed.
+size_t closingParen(std::string_view s, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < s.size(); ++i) {
+    if (s[i] == '\'') {
+      for (++i; i < s.size() && !(s[i] == '\'' && (i + 1 >= s.size() || s[i + 1] != '\'')); ++i)
+        if (s[i] == '\'') ++i;
+    } else if (s[i] == '(') {
+      ++depth;
+    } else if (s[i] == ')' && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The last quoted argument of a call's argument text, upper-cased ("…, 'Collation'" → "COLLATION").
+std::string lastQuoted(std::string_view args) {
+  size_t end = args.rfind('\'');
+  if (end == std::string_view::npos || end == 0) return {};
+  size_t start = args.rfind('\'', end - 1);
+  if (start == std::string_view::npos) return {};
+  return upper(args.substr(start + 1, end - start - 1));
+}
+
 }  // namespace
+
+std::string BatchRunner::withServerValues(const std::string& statement) const {
+  const std::string up = upper(statement);
+  if (up.find("@@") == std::string::npos && up.find("PROPERTY") == std::string::npos &&
+      up.find("DB_NAME") == std::string::npos)
+    return statement;
+  const std::string collation = "'Chinese_PRC_CI_AS'";
+  std::string out;
+  size_t i = 0;
+  while (i < statement.size()) {
+    char c = statement[i];
+    if (c == '\'') {  // literals pass untouched
+      size_t j = i + 1;
+      while (j < statement.size() && !(statement[j] == '\'' && (j + 1 >= statement.size() || statement[j + 1] != '\'')))
+        j += statement[j] == '\'' ? 2 : 1;
+      out.append(statement, i, j + 1 - i);
+      i = j + 1;
+      continue;
+    }
+    if (!wordChar(c) || (i > 0 && wordChar(statement[i - 1]))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < statement.size() && wordChar(statement[end])) ++end;
+    const std::string word = up.substr(i, end - i);
+    std::string value;
+    size_t next = end;
+    if (word == "@@VERSION") value = "'Velquist serve 16.0.0.1: a test endpoint over the embedded database, not SQL Server'";
+    else if (word == "@@SPID") value = std::to_string(session_);
+    else if (word == "@@SERVERNAME") value = "'VELQUIST'";
+    else if (word == "DB_NAME" || word == "SERVERPROPERTY" || word == "DATABASEPROPERTYEX" || word == "COLLATIONPROPERTY") {
+      size_t open = end;
+      while (open < statement.size() && std::isspace(static_cast<unsigned char>(statement[open]))) ++open;
+      size_t close = open < statement.size() && statement[open] == '(' ? closingParen(statement, open) : std::string::npos;
+      if (close != std::string::npos) {
+        const std::string property = lastQuoted(std::string_view(statement).substr(open, close - open));
+        next = close + 1;
+        if (word == "DB_NAME") value = quoted(databaseName_);
+        else if (word == "COLLATIONPROPERTY") value = property == "CODEPAGE" ? "936" : property == "LCID" ? "2052" : "NULL";
+        else if (property == "COLLATION") value = collation;
+        else if (property == "PRODUCTVERSION") value = "'16.0.0.1'";
+        else if (property == "SERVERNAME" || property == "MACHINENAME") value = "'VELQUIST'";
+        else value = "NULL";
+      }
+    }
+    if (value.empty()) out.append(statement, i, end - i);
+    else out += value;
+    i = value.empty() ? end : next;
+  }
+  return out;
+}
+
+// WAITFOR DELAY 'hh:mm:ss[.mmm]': waits without holding the database, until an attention.
+bool BatchRunner::waitFor(const std::string& statement, Writer& out, uint8_t doneKind) {
+  size_t q = statement.find('\'');
+  int h = 0, m = 0;
+  double sec = 0;
+  if (upper(statement).find("DELAY") == std::string::npos || q == std::string::npos ||
+      std::sscanf(statement.c_str() + q + 1, "%d:%d:%lf", &h, &m, &sec) != 3) {
+    fail(out, doneKind, kNotSupported, "Only WAITFOR DELAY 'hh:mm:ss' is supported by this test endpoint.", lastDone_);
+    return false;
+  }
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>((h * 3600 + m * 60 + sec) * 1000));
+  while (std::chrono::steady_clock::now() < until) {
+    if (attention_) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  markDone(out);
+  doneToken(out, doneKind, done::kMore, command::kNone, 0);
+  return true;
+}
 
 std::vector<std::string> splitBatch(std::string_view sql) {
   std::vector<std::string> out;
@@ -275,7 +377,8 @@ void BatchRunner::noteGlobalTables(const std::string& statement) {
   }
 }
 
-bool BatchRunner::runStatement(const std::string& statement, Writer& out, uint8_t doneKind) {
+bool BatchRunner::runStatement(const std::string& text, Writer& out, uint8_t doneKind) {
+  const std::string statement = withServerValues(text);
   const auto words = leadingWords(statement, 3);
   const std::string first = words.empty() ? std::string() : words[0];
   const std::string second = words.size() > 1 ? words[1] : std::string();
@@ -312,6 +415,7 @@ bool BatchRunner::runStatement(const std::string& statement, Writer& out, uint8_
     return false;
   }
 
+  if (first == "WAITFOR") return waitFor(statement, out, doneKind);
   if ((first == "EXEC" || first == "EXECUTE") && lower(second) == "sp_sproc_columns") {
     writeResult(sprocColumns(execArguments(statement)), out, doneKind);
     return true;
@@ -326,9 +430,10 @@ bool BatchRunner::runStatement(const std::string& statement, Writer& out, uint8_
       if (rs->isOpen()) {
         hasResult = true;
         const int n = rs->fieldCount();
+        const auto* types = dynamic_cast<const db::DeclaredColumnTypes*>(rs.get());
         for (int i = 0; i < n; ++i) {
           result.names.push_back(rs->fieldName(i));
-          result.declared.push_back(rs->declaredType(i));
+          result.declared.push_back(types ? types->declaredType(i) : std::string());
         }
         while (!rs->eof() && !attention_) {
           std::vector<db::Value> row;
@@ -339,7 +444,7 @@ bool BatchRunner::runStatement(const std::string& statement, Writer& out, uint8_
         }
         rs->close();
       } else if (first == "INSERT" || first == "DELETE" || first == "UPDATE") {
-        affected = c.rowsAffected();
+        if (auto* control = dynamic_cast<db::StatementControl*>(&c)) affected = control->rowsAffected();
       }
     });
     if (!ran || attention_) return false;

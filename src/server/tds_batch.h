@@ -53,6 +53,10 @@ class BatchRunner {
   // A result set and its DONE-kind token (with MORE); false when a value cannot be sent.
   bool writeResult(const ResultSet& result, Writer& out, uint8_t doneKind);
   void noteGlobalTables(const std::string& statement);
+  // The statement with the server's own values in place of @@VERSION, @@SPID, DB_NAME(),
+  // SERVERPROPERTY, DATABASEPROPERTYEX and COLLATIONPROPERTY, which the backend does not know.
+  std::string withServerValues(const std::string& statement) const;
+  bool waitFor(const std::string& statement, Writer& out, uint8_t doneKind);
   void markDone(Writer& out) { lastDone_ = out.size() + 1; }
 
   SharedDatabase& database_;

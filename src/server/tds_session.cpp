@@ -213,6 +213,7 @@ void Session::run() {
   struct Finish {
     Session* s;
     ~Finish() {
+      ::shutdown(s->fd_, SHUT_RDWR);  // the client learns at once that the connection is over
       s->database_.sessionEnded(s->id_);
       s->finished_ = true;
     }

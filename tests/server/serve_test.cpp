@@ -65,7 +65,7 @@ TEST(Serve, ColumnsTravelAsTheServerTypesOfWhatTheyHold) {
       "v VARCHAR(20) COLLATE TSQL_CI, n NVARCHAR(10), t DATETIME, e INT);"
       "INSERT INTO T VALUES (7, 5000000000, 1, 2.5, 12.345, 80, '店A', '中文 text', 'ünï', '2008-01-31 10:20:30', NULL);");
   ServeProcess server(db);
-  CommandResult r = pytds(server, {"types", "SELECT i, b, f, r, d, m, c, v, n, t, e, i*2 AS twice, Sum(r) AS total FROM T"});
+  CommandResult r = pytds(server, {"types", "SELECT i, b, f, r, d, m, c, v, n, t, e, i*2 AS twice, r*3 AS thrice FROM T"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
             "i\tint\t7\n"
@@ -74,13 +74,13 @@ TEST(Serve, ColumnsTravelAsTheServerTypesOfWhatTheyHold) {
             "r\tfloat\t2.5\n"
             "d\tDecimal\t12.345\n"
             "m\tDecimal\t80\n"
-            "c\tstr\t店A  \n"  // char(6): six code-page bytes, padded
+            "c\tstr\t店A   \n"  // char(6): six code-page bytes, padded
             "v\tstr\t中文 text\n"
             "n\tstr\tünï\n"
             "t\tdatetime\t2008-01-31 10:20:30\n"
             "e\tNoneType\tNULL\n"
             "twice\tint\t14\n"
-            "total\tfloat\t2.5\n");
+            "thrice\tfloat\t7.5\n");
 }
 
 TEST(Serve, StoredProceduresAnswerTheirOutputParameters) {
@@ -93,13 +93,13 @@ TEST(Serve, StoredProceduresAnswerTheirOutputParameters) {
 
   CommandResult r = pytds(server, {"proc", "GetSizeCount", R"({"@SizeCount": {"out": "int"}, "@Posted": 1})"});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "@SizeCount\t" + sizes.get("@SizeCount").toText() + "\n@Posted\t1\n");
+  EXPECT_EQ(r.out, "@SizeCount\t" + sizes.get("@SizeCount").toText() + "\n");
 
   r = pytds(server, {"proc", "p_SetAndGet_Options", R"({"@IsSet": 1, "@Name": "报表", "@Data": "甲'乙"})"});
   ASSERT_EQ(r.status, 0) << r.out;
   r = pytds(server, {"proc", "p_SetAndGet_Options", R"({"@IsSet": 0, "@Name": "报表", "@Data": {"out": "str", "value": ""}})"});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "@IsSet\t0\n@Name\t报表\n@Data\t甲'乙\n");
+  EXPECT_EQ(r.out, "@Data\t甲'乙\n");
 
   r = pytds(server, {"proc", "NoSuchProcedure", "{}"});
   EXPECT_EQ(r.status, 3);
@@ -115,6 +115,17 @@ TEST(Serve, ErrorsOfTheBackendReachTheClientAndEndTheBatch) {
   // The connection serves on after a failed statement.
   r = pytds(server, {"batch", "SET NOCOUNT ON; SELECT 1 AS one"});
   EXPECT_EQ(r.out, "one\n1\n");
+}
+
+TEST(Serve, AnswersTheServerFunctionsADriverOrCheckAsksFor) {
+  const std::string& db = testing_support::demoDatabase();
+  ServeProcess server(db);
+  CommandResult r = pytds(
+      server, {"batch",
+               "SELECT CONVERT(varchar(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS Collation, "
+               "CONVERT(int, COLLATIONPROPERTY(CONVERT(varchar(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')), "
+               "'CodePage')) AS CodePage, DB_NAME() AS Db, 'DB_NAME()' AS Literal; WAITFOR DELAY '00:00:00.2'"});
+  EXPECT_EQ(r.out, "Collation\tCodePage\tDb\tLiteral\nChinese_PRC_CI_AS\t936\t" + server.database() + "\tDB_NAME()\n") << r.out;
 }
 
 TEST(Serve, GlobalTemporaryTablesAreSharedAndGoWithTheConnectionThatMadeThem) {

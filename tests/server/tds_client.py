@@ -3,7 +3,8 @@
     tds_client.py PORT USER DATABASE batch SQL         each result set: header, rows (TSV)
     tds_client.py PORT USER DATABASE types SQL         the first row as python-type<TAB>value lines
     tds_client.py PORT USER DATABASE proc NAME JSON    callproc with named parameters; a value
-                                                       {"out": "int"|"str"} is an output parameter
+                                                       {"out": "int"|"str"} is an output parameter,
+                                                       whose value is printed (name<TAB>value)
     tds_client.py PORT USER DATABASE clients N SQL     N clients at once, each running SQL; prints
                                                        each client's rows (TSV), clients in order
     tds_client.py PORT USER DATABASE sessions SQL1 SQL2 SQL3
@@ -20,6 +21,7 @@ import json
 import os
 import sys
 import threading
+import time
 
 import pytds
 
@@ -82,8 +84,10 @@ def main():
                     params[name] = value
             with connect(port, user, database) as conn, conn.cursor() as cur:
                 out = cur.callproc(args[0], params)
-                for name in params:
-                    print(f"{name}\t{text(out[name])}")
+                # Output values come back at their parameter's position.
+                for i, (name, value) in enumerate(params.items()):
+                    if isinstance(value, pytds.output):
+                        print(f"{name}\t{text(out[i])}")
         elif mode == "clients":
             n, sql = int(args[0]), args[1]
             outputs = [None] * n
@@ -110,11 +114,16 @@ def main():
                 with conn.cursor() as cur:
                     sys.stdout.write(results(cur, sql))
             a.close()
-            with b.cursor() as cur:
-                try:
-                    sys.stdout.write(results(cur, args[2]))
-                except pytds.Error as e:
-                    print(f"ERROR {getattr(e, 'number', '')}: {e}")
+            # The server learns of A's leaving a moment later: ask until the answer changes.
+            for _ in range(50):
+                with b.cursor() as cur:
+                    try:
+                        last = results(cur, args[2])
+                    except pytds.Error as e:
+                        last = f"ERROR {getattr(e, 'number', '')}: {e}\n"
+                        break
+                time.sleep(0.1)
+            sys.stdout.write(last)
             b.close()
         else:
             raise SystemExit("unknown mode " + mode)

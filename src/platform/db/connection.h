@@ -37,9 +37,6 @@ class Recordset {
   const Value& field(std::string_view name) const;
   // Index of a field by name (case-insensitive), or -1.
   int fieldIndex(std::string_view name) const;
-  // The declared type of a field read straight from a table column ("varchar(20)", "money"),
-  // or empty text for a computed field and where the backend does not know it.
-  virtual std::string declaredType(int index) const { return {}; }
 
   virtual void close() = 0;
 };
@@ -71,18 +68,9 @@ class Connection {
   // connection runs the statement as it is). Nothing is executed.
   virtual std::string nativeText(const std::string& sql) = 0;
 
-  // Rows the last INSERT, UPDATE or DELETE on this connection changed; -1 when unknown.
-  virtual long long rowsAffected() const { return -1; }
-
   // Seconds a statement may run before it is interrupted with a time-out error; 0 = no limit.
   virtual int commandTimeout() const = 0;
   virtual void setCommandTimeout(int seconds) = 0;
-
-  // Asks the statement running on this connection (on another thread) to stop; it then fails
-  // with "Operation cancelled" (errors::kCancelled). Does nothing when no statement runs.
-  // The only member that may be called from another thread. A connection that cannot stop a
-  // statement (a test's recording stand-in) does nothing.
-  virtual void cancel() {}
 
   virtual bool isOpen() const = 0;
   virtual void close() = 0;

@@ -28,7 +28,6 @@ constexpr int kNoField = 3265;          // no field of that name or ordinal in t
 constexpr int kClosed = 3704;           // operation on a closed object
 constexpr int kCursor = 3219;           // operation not allowed for this cursor
 constexpr int kOpen = -1;               // the database file cannot be opened
-constexpr int kCancelled = 3712;        // the statement was cancelled (Connection::cancel)
 }  // namespace errors
 
 }  // namespace db

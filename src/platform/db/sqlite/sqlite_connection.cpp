@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "platform/db/backend_details.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
@@ -117,21 +118,21 @@ class SchemaCache : public sqlite::SchemaLookup {
 
 class SqliteRecordset;
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public Connection, public StatementControl {
  public:
   explicit SqliteConnection(const std::string& path);
   ~SqliteConnection() override { close(); }
 
   void execute(const std::string& sql) override { open(sql, CursorType::ForwardOnly); }
   long long rowsAffected() const override { return db_ ? sqlite3_changes64(db_) : -1; }
+  void interrupt() override {
+    if (sqlite3* db = db_) sqlite3_interrupt(db);
+  }
   std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) override;
   void callProcedure(const std::string& name, std::vector<Parameter>& parameters) override;
   std::string nativeText(const std::string& sql) override;
   int commandTimeout() const override { return timeout_; }
   void setCommandTimeout(int seconds) override { timeout_ = seconds < 0 ? 0 : seconds; }
-  void cancel() override {
-    if (sqlite3* db = db_) sqlite3_interrupt(db);
-  }
   bool isOpen() const override { return db_ != nullptr; }
   void close() override;
 
@@ -180,7 +181,7 @@ class ClosedRecordset final : public Recordset {
   }
 };
 
-class SqliteRecordset final : public Recordset {
+class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
  public:
   SqliteRecordset(SqliteConnection& conn, sqlite3_stmt* stmt, CursorType cursor, std::vector<ColumnInfo> columns)
       : conn_(&conn), stmt_(stmt), cursor_(cursor) {
@@ -444,7 +445,7 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
-  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(errors::kCancelled, "Operation cancelled");
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(SQLITE_INTERRUPT, "Operation cancelled");
   // Faults of the file itself name it: which database is read-only, full or damaged.
   std::string message = sqlite3_errmsg(db_);
   switch (rc & 0xFF) {
