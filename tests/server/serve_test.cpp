@@ -40,7 +40,7 @@ TEST(Serve, PytdsReadsABatchOfTwoResultsAsTheEmbeddedBackendGivesThem) {
   CommandResult r = pytds(server, {"batch", std::string(kCustomers) + ";\n" + kOrders});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, embedded(db, {kCustomers, kOrders}));
-  EXPECT_NE(r.out.find("店"), std::string::npos) << "Chinese names come through: " << r.out;
+  EXPECT_NE(r.out.find("区域代理"), std::string::npos) << "Chinese names come through: " << r.out;
 }
 
 TEST(Serve, TsqlLogsInAndReadsTheSameRows) {
@@ -268,9 +268,9 @@ TEST(Serve, RefusesToStartWithoutAPasswordOrOutsideLoopback) {
     const char* says;
   } cases[] = {
       {"env -u VELQUIST_SERVE_PASSWORD " + bin + " serve --db '" + db + "' --port 0", "VELQUIST_SERVE_PASSWORD"},
-      {"VELQUIST_SERVE_PASSWORD=x " + bin + " serve --db '" + db + "' --port 0 --listen 0.0.0.0",
+      {"env VELQUIST_SERVE_PASSWORD=x " + bin + " serve --db '" + db + "' --port 0 --listen 0.0.0.0",
        "refusing to listen on 0.0.0.0"},
-      {"VELQUIST_SERVE_PASSWORD=x " + bin + " serve --db /no/such.db --port 0", "/no/such.db"},
+      {"env VELQUIST_SERVE_PASSWORD=x " + bin + " serve --db /no/such.db --port 0", "/no/such.db"},
   };
   for (const Case& c : cases) {
     CommandResult r = testing_support::runCommand("timeout 10 " + c.command + " 2>&1");
