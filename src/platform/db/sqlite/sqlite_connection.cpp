@@ -153,6 +153,7 @@ class SqliteConnection final : public Connection {
   int timeout_ = 30;  // seconds, as a new connection of the original platform had
   bool timing_ = false;
   bool timedOut_ = false;
+  bool cancelled_ = false;
   std::chrono::steady_clock::time_point deadline_;
   std::unique_ptr<SchemaCache> schema_;
   std::set<SqliteRecordset*> recordsets_;
@@ -405,11 +406,16 @@ int SqliteConnection::progress(void* self) {
     c->timedOut_ = true;
     return 1;
   }
+  if (c->interruptCheck_ && c->interruptCheck_()) {
+    c->cancelled_ = true;
+    return 1;
+  }
   return 0;
 }
 
 int SqliteConnection::step(sqlite3_stmt* stmt) {
   timedOut_ = false;
+  cancelled_ = false;
   timing_ = timeout_ > 0;
   if (timing_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
   int rc = sqlite3_step(stmt);
@@ -431,6 +437,7 @@ int SqliteConnection::step(sqlite3_stmt* stmt) {
 }
 
 void SqliteConnection::raise(int rc) {
+  if ((rc & 0xFF) == SQLITE_INTERRUPT && cancelled_) throw DatabaseError(errors::kCancelled, "Operation cancelled");
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
