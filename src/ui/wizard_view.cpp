@@ -108,6 +108,11 @@ WizardView::WizardView(vq::WizardWindow& model, QWidget* parent) : QDialog(paren
       QApplication::restoreOverrideCursor();
   };
   model_.doEvents = [this] {
+    // A grid may have been bound anew since the last paint: its table model learns so first.
+    for (const ResultView& r : results_) {
+      r.model->reload();
+      r.header->reload();
+    }
     sync();
     QCoreApplication::processEvents();
   };
@@ -261,6 +266,7 @@ void WizardView::buildPackConditions(QWidget* page) {
   auto* g = gridOn(frame, 12);
   auto datePicker = [&](vq::DatePicker& p) {
     QDateEdit* w = b.date(p, frame);
+    w->setMinimumWidth(110);
     connect(w, &QDateEdit::editingFinished, this, [this, &p] { bindings_->event([this, &p] { model_.controlChanged(p); }); });
     return w;
   };
@@ -317,7 +323,11 @@ void WizardView::buildTokenConditions(QWidget* page) {
     g->addWidget(second, row++, 3);
   };
   auto dates = [&](vq::CheckBox& box, std::array<vq::DatePicker, 2>& p) {
-    pair(b.checkBox(box, frame), b.date(p[0], frame), b.date(p[1], frame));
+    QDateEdit* first = b.date(p[0], frame);
+    QDateEdit* second = b.date(p[1], frame);
+    first->setMinimumWidth(110);
+    second->setMinimumWidth(110);
+    pair(b.checkBox(box, frame), first, second);
   };
   g->addWidget(b.label(m.lblTokenCoilID, frame), row, 0);
   g->addWidget(b.textBox(m.txtTokenCoilID, frame), row++, 1, 1, 3);

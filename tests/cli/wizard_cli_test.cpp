@@ -69,8 +69,8 @@ TEST(VelquistWizard, ActionsWorkOnThePanelsControls) {
                            "control\tchkPackDate\t包装日期:\tenabled\t1", "control\tdtpPackEndDate\t\tenabled\t2027-01-05",
                            "current\t1", "chosen\t数量"})
     EXPECT_TRUE(hasLine(r.out, line)) << line;
-  EXPECT_NE(r.out.find("chosen\tHB001     \t华北仓\nchosen\tZC01      \t总仓\n"), std::string::npos);
-  EXPECT_NE(r.out.find("chosen\t数量\nchosen\t货号\ncontrol"), std::string::npos);
+  EXPECT_NE(r.out.find("chosen\tHB001     \t华北仓\nchosen*\tZC01      \t总仓\n"), std::string::npos);
+  EXPECT_NE(r.out.find("chosen\t数量\nchosen*\t货号\ncontrol"), std::string::npos);
 }
 
 TEST(VelquistWizard, RunPrintsEachResultWithItsSums) {
@@ -97,7 +97,7 @@ TEST(VelquistWizard, RunPrintsEachResultWithItsSums) {
       }
     }
     std::string columns;
-    for (int i = 1; i <= 10; ++i) columns += std::string(i > 1 ? "+" : "") + "IFNULL(S" + std::to_string(i) + ",0)";
+    for (int i = 1; i <= 10; ++i) columns += std::string(i > 1 ? "+" : "") + "ISNULL(S" + std::to_string(i) + ",0)";
     EXPECT_EQ(sum, total(std::string("SELECT SUM(") + columns + ") FROM Pack" + c.side + "Detail")) << c.side;
     EXPECT_EQ(sizes, sum);
     EXPECT_GT(empty, 0);

@@ -149,7 +149,7 @@ class PackSearch : public ::testing::Test {
   }
   static std::map<std::string, long long> independentSums(const std::string& side, const std::string& where = "") {
     std::string total;
-    for (int i = 1; i <= 10; ++i) total += std::string(i > 1 ? "+" : "") + "IFNULL(PD.S" + std::to_string(i) + ",0)";
+    for (int i = 1; i <= 10; ++i) total += std::string(i > 1 ? "+" : "") + "ISNULL(PD.S" + std::to_string(i) + ",0)";
     auto rs = state().conn().open("SELECT P.PackID, PG.Goods_No, SUM(" + total + ") FROM Pack P JOIN Pack" + side +
                                   "Goods PG ON PG.PackID = P.PackID JOIN Pack" + side +
                                   "Detail PD ON PD.PackGoodsID = PG.PackGoodsID " + where +

@@ -141,13 +141,13 @@ TEST_F(TokenCoil, ResultCountsMatchTheVoucherTable) {
   const Case cases[] = {
       {"everything", [](vq::frmTokenCoil&) {}, "1=1"},
       {"without a default shop left out", [](vq::frmTokenCoil& w) { w.chkEmpty.value = 0; },
-       "IFNULL(A.CustomerDefault,'') <> ''"},
+       "ISNULL(A.CustomerDefault,'') <> ''"},
       {"未消费",
        [](vq::frmTokenCoil& w) {
          w.optStatusStock.value = true;
          w.chooseOption(w.optStatusStock);
        },
-       "IFNULL(A.CheckID,'') = '' AND A.Depose = 0"},
+       "ISNULL(A.CheckID,'') = '' AND A.Depose = 0"},
   };
   for (const Case& c : cases) {
     dialogs.clear();
@@ -179,7 +179,7 @@ TEST_F(TokenCoil, PickedShopsAndPaymentsNarrowTheResult) {
   w.chkEmpty.value = 0;
   w.CtlWizard1.CmdCalculate_Click();
   ASSERT_TRUE(w.lastRunSucceeded);
-  const long long expected = count("A.PaymentID = '" + payment + "' AND IFNULL(A.CustomerDefault,'') <> ''");
+  const long long expected = count("A.PaymentID = '" + payment + "' AND ISNULL(A.CustomerDefault,'') <> ''");
   ASSERT_GT(expected, 0);
   EXPECT_EQ(w.CtlVsResult1.FGrid().dataRowCount(), static_cast<std::size_t>(expected));
 }
