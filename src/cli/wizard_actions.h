@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 #include "cli/dialog_actions.h"
 #include "wizards/wizard_window.h"
 

@@ -18,7 +18,7 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 #include "wizards/wizard_window.h"
 
 class QProgressBar;
