@@ -42,7 +42,6 @@ class FixedTimeoutConnection final : public db::Connection {
   std::string nativeText(const std::string& sql) override { return inner_->nativeText(sql); }
   int commandTimeout() const override { return inner_->commandTimeout(); }
   void setCommandTimeout(int) override {}
-  void setInterruptCheck(std::function<bool()> check) override { inner_->setInterruptCheck(std::move(check)); }
   bool isOpen() const override { return inner_->isOpen(); }
   void close() override { inner_->close(); }
 

@@ -59,6 +59,21 @@ Criterion pick(ListBox frmSearch::*list, int width, std::string QueryState::*tab
   };
 }
 
+Criterion rightsOnly(bool QueryState::*flag, std::string rights, std::string rightsClose,
+                     ListBox frmSearch::*list) {
+  return [=](BuildContext& c) {
+    if (list && (c.form.*list).listCount() > 0) return;
+    if (state().*flag) c.criteria += rights + user() + rightsClose;
+  };
+}
+
+Criterion rightsOrNoKey(bool QueryState::*flag, std::string column, std::string table, std::string key,
+                        ListBox frmSearch::*list) {
+  return rightsOnly(flag, " and (ISNULL(" + column + ",'')='' OR " + column + " IN (SELECT " + key + " FROM " + table +
+                              " WHERE UserNo='",
+                    "' )) ", list);
+}
+
 Criterion companies(std::string member, std::string memberClose, std::string rights, std::string rightsClose,
                     bool onlyWhenPageShown) {
   return [=](BuildContext& c) {
@@ -251,7 +266,8 @@ std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSi
 }
 
 const BuilderDescription* findBuilder(int type) {
-  for (auto family : {orderPurchaseBuilders, warehouseBuilders, financeBuilders, masterDataBuilders}) {
+  for (auto family : {orderPurchaseBuilders, warehouseBuilders, shopDocumentBuilders, priceBuilders, financeBuilders,
+                      masterDataBuilders}) {
     for (const BuilderDescription& d : family())
       for (int t : d.types)
         if (t == type) return &d;

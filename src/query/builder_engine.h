@@ -52,6 +52,16 @@ struct BuilderDescription {
 Criterion pick(ListBox frmSearch::*list, int width, std::string QueryState::*table, std::string member,
                std::string memberClose, bool QueryState::*flag, std::string rights, std::string rightsClose,
                std::string insertColumns = "");
+// The rights condition alone (rights + trimmed user + rightsClose), for a key column the
+// dialog offers no picks of, or one its picks do not narrow: added when the flag is set and
+// `list` (when given) holds no picks.
+Criterion rightsOnly(bool QueryState::*flag, std::string rights, std::string rightsClose,
+                     ListBox frmSearch::*list = nullptr);
+// As rightsOnly for a key a row may lack (a box of a supplier has no shop): rows without the
+// key pass, as the VIP members without a shop do.
+// " and (ISNULL(column,'')='' OR column IN (SELECT key FROM table WHERE UserNo='user' )) "
+Criterion rightsOrNoKey(bool QueryState::*flag, std::string column, std::string table, std::string key,
+                        ListBox frmSearch::*list = nullptr);
 // Company picks of the list mover (the first line is its caption row).
 Criterion companies(std::string member, std::string memberClose, std::string rights, std::string rightsClose,
                     bool onlyWhenPageShown);
@@ -129,6 +139,8 @@ const BuilderDescription* findBuilder(int type);
 // The builder descriptions of each family of documents.
 const std::vector<BuilderDescription>& orderPurchaseBuilders();
 const std::vector<BuilderDescription>& warehouseBuilders();
+const std::vector<BuilderDescription>& shopDocumentBuilders();
+const std::vector<BuilderDescription>& priceBuilders();
 const std::vector<BuilderDescription>& financeBuilders();
 const std::vector<BuilderDescription>& masterDataBuilders();
 

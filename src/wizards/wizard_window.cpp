@@ -77,21 +77,10 @@ void WizardWindow::beginRun() {
   db::Connection& conn = state().conn();
   oldTimeout_ = conn.commandTimeout();
   conn.setCommandTimeout(3000);
-  // Screen work runs now and then while a statement runs, so that the cancel button is heard.
-  auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-  conn.setInterruptCheck([this, last] {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - *last > std::chrono::milliseconds(100)) {
-      *last = now;
-      if (doEvents) doEvents();
-    }
-    return cancel_;
-  });
 }
 
 void WizardWindow::finishRun() {
   db::Connection& conn = state().conn();
-  conn.setInterruptCheck({});
   conn.setCommandTimeout(oldTimeout_);
   running_ = false;
   SSTab1.enabled = true;

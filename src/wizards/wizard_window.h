@@ -64,8 +64,8 @@ class WizardWindow {
 
   // --- The statistics run ----------------------------------------------------------------------
   bool running() const { return running_; }
-  // Asks a running statistics run to stop: the statement under way is interrupted, the work
-  // tables are dropped and the window stays open.
+  // Asks a running statistics run to stop after the step under way: the work tables are
+  // dropped and the window stays open.
   void requestCancel() {
     if (running_) cancel_ = true;
   }
@@ -78,8 +78,7 @@ class WizardWindow {
   }
   // Between steps: pending screen work, then a stop when the user cancelled.
   void checkCancel();
-  // Sets up a run on the connection: command time-out 3000 seconds and the cancel check;
-  // finish() takes both back.
+  // Sets up a run on the connection: command time-out 3000 seconds; finishRun() restores it.
   void beginRun();
   void finishRun();
   // Four (or three) fresh ## names, all different.

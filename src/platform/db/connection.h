@@ -2,7 +2,6 @@
 // The database connection as the component uses it: execute a text statement, open a
 // read-only recordset, call a stored procedure with named parameters, bound by a command
 // time-out. Implemented by the embedded SQLite backend and, for a real server, by ODBC.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,14 +74,6 @@ class Connection {
 
   virtual bool isOpen() const = 0;
   virtual void close() = 0;
-
-  // A check asked now and then while a statement runs (the embedded backend: every few
-  // thousand steps); when it answers true the statement stops with a kCancelled error, so that
-  // a user can cancel a long run. Empty: statements run to their end (or their time-out).
-  virtual void setInterruptCheck(std::function<bool()> check) { interruptCheck_ = std::move(check); }
-
- protected:
-  std::function<bool()> interruptCheck_;
 };
 
 // A stored-procedure command with named parameters.

@@ -27,8 +27,7 @@ constexpr int kObjectExists = 2714;     // a table of that name exists already
 constexpr int kNoField = 3265;          // no field of that name or ordinal in the recordset
 constexpr int kClosed = 3704;           // operation on a closed object
 constexpr int kCursor = 3219;           // operation not allowed for this cursor
-constexpr int kOpen = -1;
-constexpr int kCancelled = -2147217842; // the statement was cancelled by the program               // the database file cannot be opened
+constexpr int kOpen = -1;               // the database file cannot be opened
 }  // namespace errors
 
 }  // namespace db
