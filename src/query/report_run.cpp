@@ -13,6 +13,7 @@
 #include "component/utilities.h"
 #include "component/window_outcome.h"
 #include "query/builder_engine.h"
+#include "query/goods_query.h"
 #include "query/size_columns.h"
 
 namespace vq {
@@ -123,9 +124,8 @@ bool PrepareReport(frmSearch& form, ReportRequest& request) {
         if (s.IsLeague && type == 21) goods = leagueTables(goods);
       }
       s.SizeGoodsSql = goods;
-      auto rs = s.conn().open(s.SizeGoodsSql);
-      bool any = rs->isOpen() && !rs->eof();
-      rs->close();
+      // Its narrower form, when that runs, serves every later reader (counts, size header rows).
+      bool any = GoodsQueryHasRows(s.conn(), s.SizeGoodsSql);
       if (!any) {
         dialogs().message("没有相关数据", "提示", MessageIcon::Information, MessageButtons::Ok);
         return false;

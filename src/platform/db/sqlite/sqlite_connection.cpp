@@ -307,19 +307,21 @@ class SqliteRecordset final : public Recordset {
     }
   }
 
+  // Every cell is replaced in place: a forward-only recordset reads all rows into the same
+  // values, reusing their text storage.
   void readRow(std::vector<Value>& row) {
     for (int i = 0; i < static_cast<int>(names_.size()); ++i) {
       switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_NULL: row[i] = Value(); break;
+        case SQLITE_NULL: row[i].setNull(); break;
         case SQLITE_INTEGER:
-          row[i] = kinds_[i] == Value::Kind::Boolean ? Value::boolean(sqlite3_column_int64(stmt_, i) != 0)
-                                                     : Value::integer(sqlite3_column_int64(stmt_, i));
+          if (kinds_[i] == Value::Kind::Boolean) row[i].setBoolean(sqlite3_column_int64(stmt_, i) != 0);
+          else row[i].setInteger(sqlite3_column_int64(stmt_, i));
           break;
-        case SQLITE_FLOAT: row[i] = Value::real(sqlite3_column_double(stmt_, i)); break;
+        case SQLITE_FLOAT: row[i].setReal(sqlite3_column_double(stmt_, i)); break;
         default: {
           auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-          std::string s(p ? p : "", sqlite3_column_bytes(stmt_, i));
-          row[i] = kinds_[i] == Value::Kind::DateTime ? Value::dateTime(std::move(s)) : Value::text(std::move(s));
+          const std::string_view s(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(stmt_, i)) : 0);
+          row[i].setText(s, kinds_[i] == Value::Kind::DateTime ? Value::Kind::DateTime : Value::Kind::Text);
         }
       }
     }
@@ -352,7 +354,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     if (got != sizeof header || std::string_view(header, sizeof header) != kHeader)
       throw DatabaseError(errors::kOpen, "not a database file: " + path);
   }
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // A connection serves one thread at a time, so SQLite takes no mutex on every call.
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
