@@ -125,12 +125,54 @@ bool mentions(std::string_view text, std::string_view name) {
   return false;
 }
 
+// An equality "outer = inner" (either way round) whose one side names the table `name` and whose
+// other does not, as "outer IN (SELECT inner FROM ref)": the rows the join would keep, without
+// joining. Empty when the condition is anything else.
+std::string membershipTest(std::string_view condition, std::string_view name, std::string_view ref) {
+  size_t at = std::string_view::npos;
+  int depth = 0;
+  for (size_t i = 0; i < condition.size(); ++i) {
+    const char c = condition[i];
+    if (c == '\'') {
+      const size_t j = condition.find('\'', i + 1);
+      if (j == std::string_view::npos) return {};
+      i = j;
+    } else if (c == '[') {
+      const size_t j = condition.find(']', i + 1);
+      if (j == std::string_view::npos) return {};
+      i = j;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (depth == 0 && (c == '<' || c == '>' || c == '!')) {
+      return {};
+    } else if (depth == 0 && c == '=') {
+      if (at != std::string_view::npos) return {};
+      at = i;
+    }
+  }
+  if (at == std::string_view::npos) return {};
+  std::vector<Word> words;
+  if (!topWords(condition, words)) return {};
+  for (const Word& w : words) {
+    const std::string_view word = condition.substr(w.begin, w.end - w.begin);
+    if (equalsCi(word, "and") || equalsCi(word, "or") || equalsCi(word, "not")) return {};
+  }
+  std::string_view left = trim(condition.substr(0, at)), right = trim(condition.substr(at + 1));
+  const bool l = mentions(left, name), r = mentions(right, name);
+  if (l == r || left.empty() || right.empty()) return {};
+  if (l) std::swap(left, right);
+  return std::string(left) + " IN (SELECT " + std::string(right) + " FROM " + std::string(ref) + ")";
+}
+
 struct Join {
   enum class Kind { First, Inner, Left } kind;
   std::string_view ref;        // the table (or derived table) with its alias
   std::string_view condition;  // after ON
   std::string name;            // what columns are qualified with
-  enum class Fate { Keep, Drop, Exists } fate = Fate::Keep;
+  enum class Fate { Keep, Drop, Member } fate = Fate::Keep;
+  std::string membership;  // Member: the test that stands for the join
 };
 
 }  // namespace
@@ -228,7 +270,7 @@ std::string NarrowGoodsQuery(const std::string& query) {
   }
 
   // Tables nobody reads leave, repeatedly: a LEFT JOIN adds no goods number and removes none;
-  // an INNER JOIN only asks whether its table has a matching row, an EXISTS test.
+  // an INNER JOIN on one equality only asks whether its table has a matching row, an IN test.
   for (bool changed = true; changed;) {
     changed = false;
     for (size_t t = 1; t < joins.size(); ++t) {
@@ -238,7 +280,13 @@ std::string NarrowGoodsQuery(const std::string& query) {
       for (size_t o = 0; o < joins.size() && !read; ++o)
         if (o != t && joins[o].fate != Join::Fate::Drop && mentions(joins[o].condition, j.name)) read = true;
       if (read) continue;
-      j.fate = j.kind == Join::Kind::Left ? Join::Fate::Drop : Join::Fate::Exists;
+      if (j.kind == Join::Kind::Left) {
+        j.fate = Join::Fate::Drop;
+      } else {
+        j.membership = membershipTest(j.condition, j.name, j.ref);
+        if (j.membership.empty()) continue;
+        j.fate = Join::Fate::Member;
+      }
       changed = true;
     }
   }
@@ -253,8 +301,8 @@ std::string NarrowGoodsQuery(const std::string& query) {
     if (j.fate == Join::Fate::Keep) {
       out += (j.kind == Join::Kind::Left ? " LEFT JOIN " : " INNER JOIN ") + std::string(j.ref) + " ON " +
              std::string(j.condition);
-    } else if (j.fate == Join::Fate::Exists) {
-      tests += " AND EXISTS (SELECT 1 FROM " + std::string(j.ref) + " WHERE " + std::string(j.condition) + ")";
+    } else if (j.fate == Join::Fate::Member) {
+      tests += " AND " + j.membership;
     }
   }
   if (!condition.empty()) out += " WHERE (" + std::string(condition) + ")" + tests;

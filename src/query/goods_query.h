@@ -2,7 +2,7 @@
 // The goods-number query of a report with sizes ("SELECT goods.[Goods_No] FROM … WHERE …") in a
 // narrower form that reads the same set of goods numbers: joins that only add columns nobody
 // reads are left out, and a detail table that only decides whether a document line has any row
-// becomes an EXISTS test instead of a join over every detail row. Every reader of the query
+// becomes an IN test instead of a join over every detail row. Every reader of the query
 // (the count of size classes, the size header rows) asks only which goods it names, never how
 // often.
 #include <string>

@@ -103,7 +103,7 @@ TEST(Cp936, CompareCiAgreesWithCharacterByCharacterFolding) {
       {"", "   ", 0},                               // empty against blanks
       {"", "a", -1},
       {"中", "丰", 1},                              // E4 B8 AD / E4 B8 B0: the prefix ends inside the character
-      {"上海一店", "上海二店", -1},                 // 一 E4 B8 80 / 二 E4 BA 8C, code-page order
+      {"上海一店", "上海二店", 1},                  // 一 E4 B8 80 / 二 E4 BA 8C; code page D2BB after B6FE
       {"北京", "啊", 1},                            // differs in the first byte
       {"店铺A", "店铺b", -1},                       // ASCII after a common double-byte prefix
       {"店铺a", "店铺A  ", 0},                      // case and trailing blanks after the prefix

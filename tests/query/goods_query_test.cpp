@@ -38,8 +38,8 @@ TEST(GoodsQuery, NarrowsOnlyWhatNobodyReads) {
       {"unread joins leave; the detail becomes a test",
        orders + "\r\n WHERE  [Orders].[Type] <> '期货' ",
        "SELECT [OrderGoods].[Goods_No] FROM [Orders] INNER JOIN [OrderGoods] ON [Orders].[OrderID] = "
-       "[OrderGoods].[OrderID] WHERE ([Orders].[Type] <> '期货') AND EXISTS (SELECT 1 FROM [orderDetail] WHERE "
-       "[OrderGoods].[OrderGoodsID]=[OrderDetail].[OrderGoodsID])"},
+       "[OrderGoods].[OrderID] WHERE ([Orders].[Type] <> '期货') AND [OrderGoods].[OrderGoodsID] IN (SELECT "
+       "[OrderDetail].[OrderGoodsID] FROM [orderDetail])"},
       {"a criterion on the detail and the goods keeps them",
        orders + "\r\n WHERE [OrderDetail].[ColorID]='01' AND [Goods].[Sort] LIKE 'A%'",
        "SELECT [OrderGoods].[Goods_No] FROM [Orders] INNER JOIN [OrderGoods] ON [Orders].[OrderID] = "
@@ -48,8 +48,8 @@ TEST(GoodsQuery, NarrowsOnlyWhatNobodyReads) {
        "[Goods].[Sort] LIKE 'A%')"},
       {"without WHERE", orders,
        "SELECT [OrderGoods].[Goods_No] FROM [Orders] INNER JOIN [OrderGoods] ON [Orders].[OrderID] = "
-       "[OrderGoods].[OrderID] WHERE EXISTS (SELECT 1 FROM [orderDetail] WHERE "
-       "[OrderGoods].[OrderGoodsID]=[OrderDetail].[OrderGoodsID])"},
+       "[OrderGoods].[OrderID] WHERE [OrderGoods].[OrderGoodsID] IN (SELECT [OrderDetail].[OrderGoodsID] FROM "
+       "[orderDetail])"},
       {"an alias and a derived table",
        "SELECT A.Goods_No FROM Sales A LEFT OUTER JOIN (SELECT DISTINCT Goods_No, ColorID FROM GoodsColor) GC ON "
        "A.Goods_No = GC.Goods_No WHERE A.Flag = 1 OR A.Flag = 2",
@@ -58,6 +58,10 @@ TEST(GoodsQuery, NarrowsOnlyWhatNobodyReads) {
        "SELECT [S].[Goods_No] FROM [S] LEFT JOIN [C] ON [S].[C_ID]=[C].[C_ID] WHERE [S].[X] IN (SELECT X FROM T "
        "WHERE T.Y = [C].[Y])",
        ""},
+      {"a detail joined on two columns stays",
+       "SELECT [G].[Goods_No] FROM [G] INNER JOIN [D] ON [G].[A]=[D].[A] AND [G].[B]=[D].[B] LEFT JOIN [C] ON "
+       "[G].[C]=[C].[C]",
+       "SELECT [G].[Goods_No] FROM [G] INNER JOIN [D] ON [G].[A]=[D].[A] AND [G].[B]=[D].[B]"},
       {"nothing to leave out", "SELECT [OrderGoods].[Goods_No] FROM [Orders] INNER JOIN [OrderGoods] ON "
                                "[Orders].[OrderID] = [OrderGoods].[OrderID] WHERE [Orders].[Type]='A'", ""},
       {"grouped", orders + " WHERE 1=1 GROUP BY [OrderGoods].[Goods_No]", ""},
