@@ -12,6 +12,8 @@
 #include "component/settings.h"
 #include "component/utilities.h"
 #include "component/window_outcome.h"
+#include "platform/db/error.h"
+#include "platform/db/statement_watch.h"
 #include "query/builder_engine.h"
 #include "query/goods_query.h"
 #include "query/size_columns.h"
@@ -85,6 +87,19 @@ double numeric(const std::string& text) {
 }
 
 long roundHalfEven(double v) { return static_cast<long>(std::nearbyint(v)); }
+
+// The run ended because the user pressed "取消" on the wait of its statement.
+bool cancelledByUser(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ComponentError& e) {
+    return e.number() == db::errors::kCancelled;
+  } catch (const db::DatabaseError& e) {
+    return e.number() == db::errors::kCancelled;
+  } catch (...) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -222,8 +237,11 @@ void ConfirmReport(frmSearch& form, ReportOutput& output) {
     step = 11;
     s.conn().setCommandTimeout(timeout);
   } catch (...) {
-    recordWindowOutcome(WindowOutcome::Failed);
-    ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", step);
+    // A cancelled run leaves the dialog as it was: no error box, only the time-out goes back.
+    if (!cancelledByUser(std::current_exception())) {
+      recordWindowOutcome(WindowOutcome::Failed);
+      ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", step);
+    }
     // The time-out goes back as well: a failed run leaves the connection as it found it.
     if (raised && s.Conn) s.Conn->setCommandTimeout(timeout);
   }

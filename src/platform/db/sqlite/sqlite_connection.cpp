@@ -15,6 +15,7 @@
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
 #include "platform/db/sqlite/translator.h"
+#include "platform/db/statement_watch.h"
 #include "platform/text/ascii.h"
 
 namespace db {
@@ -131,8 +132,14 @@ class SqliteConnection final : public Connection {
   bool isOpen() const override { return db_ != nullptr; }
   void close() override;
 
-  // Runs one step of a statement under the command time-out.
+  // Runs one step of a statement under the command time-out and the watch.
   int step(sqlite3_stmt* stmt);
+  void setWatch(StatementWatch watch) {
+    watch_ = std::move(watch);
+    fetched_ = 0;
+    nextWatch_ = {};
+  }
+  void rowFetched() { ++fetched_; }
   void forget(SqliteRecordset* rs) { recordsets_.erase(rs); }
   [[noreturn]] void raise(int rc);
 
@@ -154,6 +161,10 @@ class SqliteConnection final : public Connection {
   bool timing_ = false;
   bool timedOut_ = false;
   std::chrono::steady_clock::time_point deadline_;
+  StatementWatch watch_;
+  long long fetched_ = 0;  // rows fetched since the watch was set
+  bool cancelled_ = false;
+  std::chrono::steady_clock::time_point nextWatch_;
   std::unique_ptr<SchemaCache> schema_;
   std::set<SqliteRecordset*> recordsets_;
 };
@@ -297,6 +308,7 @@ class SqliteRecordset final : public Recordset {
       }
       return;
     }
+    conn_->rowFetched();
     if (cursor_ == CursorType::ForwardOnly) {
       if (rows_.empty()) rows_.emplace_back(names_.size());
       pos_ = 0;
@@ -404,15 +416,25 @@ void SqliteConnection::close() {
 
 int SqliteConnection::progress(void* self) {
   auto* c = static_cast<SqliteConnection*>(self);
-  if (c->timing_ && std::chrono::steady_clock::now() > c->deadline_) {
+  if (!c->timing_ && !c->watch_) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (c->timing_ && now > c->deadline_) {
     c->timedOut_ = true;
     return 1;
+  }
+  if (c->watch_ && now >= c->nextWatch_) {
+    c->nextWatch_ = now + std::chrono::milliseconds(100);
+    if (!c->watch_(c->fetched_)) {
+      c->cancelled_ = true;
+      return 1;
+    }
   }
   return 0;
 }
 
 int SqliteConnection::step(sqlite3_stmt* stmt) {
   timedOut_ = false;
+  cancelled_ = false;
   timing_ = timeout_ > 0;
   if (timing_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
   int rc = sqlite3_step(stmt);
@@ -434,6 +456,8 @@ int SqliteConnection::step(sqlite3_stmt* stmt) {
 }
 
 void SqliteConnection::raise(int rc) {
+  if ((rc & 0xFF) == SQLITE_INTERRUPT && cancelled_)
+    throw DatabaseError(errors::kCancelled, "Operation cancelled: the statement was stopped by the user");
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
@@ -673,5 +697,16 @@ void SqliteConnection::callProcedure(const std::string& name, std::vector<Parame
 }  // namespace
 
 std::unique_ptr<Connection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
+
+}  // namespace db
+
+namespace db {
+
+bool setStatementWatch(Connection& connection, StatementWatch watch) {
+  auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
+  if (!sqlite) return false;
+  sqlite->setWatch(std::move(watch));
+  return true;
+}
 
 }  // namespace db
