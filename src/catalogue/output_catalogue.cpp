@@ -9,7 +9,6 @@
 #include "component/query_state.h"
 #include "component/settings.h"
 #include "component/utilities.h"
-#include "query/size_columns.h"
 #include "platform/text/ascii.h"
 
 namespace vq {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 #include "platform/db/connection.h"
 
 namespace vq {

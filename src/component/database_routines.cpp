@@ -33,6 +33,14 @@ bool ColumnExists(db::Connection& connection, const std::string& table, const st
   return rs->isOpen() && !rs->eof();
 }
 
+std::int16_t SizeColumnCount(std::int16_t posted) {
+  db::Command cmd(state().conn(), "GetSizeCount");
+  cmd.set("@SizeCount", db::Value::integer(0), db::ParameterDirection::InputOutput);
+  cmd.set("@Posted", db::Value::integer(posted));
+  cmd.execute();
+  return static_cast<std::int16_t>(cmd.get("@SizeCount").toInt());
+}
+
 void DropSelectionTables() {
   QueryState& s = state();
   for (const std::string* name : {&s.SelCustTable, &s.SelCustTable2, &s.SelWareTable, &s.SelWareTable2,

@@ -1,5 +1,6 @@
 #pragma once
 // The small database routines every part of the component leans on.
+#include <cstdint>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -15,6 +16,10 @@ void DropTable(const std::string& name);
 
 // The table has the column (asked through SP_COLUMNS on the given connection).
 bool ColumnExists(db::Connection& connection, const std::string& table, const std::string& column);
+
+// The number n of size positions S1 … Sn of the detail tables, asked of the host procedure
+// GetSizeCount at every call (nothing is cached). Database errors go to the caller.
+std::int16_t SizeColumnCount(std::int16_t posted);
 
 // Drops the seven selection tables of the query dialog where they exist; never fails.
 void DropSelectionTables();

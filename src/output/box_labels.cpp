@@ -110,6 +110,18 @@ std::string BoxNumberQuery(const frmSearch& form) {
     conditions += " AND Modi_Date>='" + form.DTOrderDate[0].value().text() + "'";
     conditions += " AND Modi_Date<='" + form.DTOrderDate[1].value().text() + "'";
   }
+  // The boxes of the warehouses, shops and suppliers the user may see, as the box report shows
+  // them; a box without a shop or a supplier carries none.
+  const QueryState& s = state();
+  const std::string user = quoted(trimmed(s.UserNo));
+  auto rights = [&](bool on, const char* column, const char* table) {
+    if (on)
+      conditions += std::string(" AND (ISNULL(") + column + ",'')='' OR " + column + " IN (SELECT " + column +
+                    " FROM " + table + " WHERE UserNo='" + user + "' )) ";
+  };
+  rights(s.RightWareOn, "Warehouse_No", "RightWare");
+  rights(s.RightCustOn, "Customer_ID", "RightCust");
+  rights(s.RightSupplyOn, "Supply_No", "RightSupply");
   return "SELECT BoxNo FROM Boxes WHERE 1=1 " + conditions + " ORDER BY BoxNo";
 }
 

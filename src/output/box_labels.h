@@ -15,7 +15,8 @@
 namespace vq {
 
 // The box numbers the label run prints: "SELECT BoxNo FROM Boxes WHERE 1=1 " with the
-// creation- and change-date ranges of the dialog's date page when ticked, " ORDER BY BoxNo".
+// creation- and change-date ranges of the dialog's date page when ticked, the user's warehouse,
+// shop and supplier rights (boxes without such a key pass), " ORDER BY BoxNo".
 std::string BoxNumberQuery(const frmSearch& form);
 
 // What one label shows.

@@ -1,6 +1,9 @@
 #include "query/builder_engine.h"
 
+#include <cstdio>
+
 #include "component/database_routines.h"
+#include "component/errors.h"
 #include "query/selection_tables.h"
 #include "query/size_columns.h"
 #include "search/ctl_list_move.h"
@@ -10,6 +13,34 @@ namespace vq {
 namespace {
 
 std::string user() { return quoted(trimmed(state().UserNo)); }
+
+std::string twoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+std::string partOf(const Date& d, DatePart part) {
+  switch (part) {
+    case DatePart::Day: return d.text();
+    case DatePart::Year: return d.text().substr(0, 4);
+    case DatePart::Month: return twoDigits(d.month);
+    case DatePart::MonthDay: return twoDigits(d.month) + "-" + twoDigits(d.day);
+  }
+  return d.text();
+}
+
+// A plain decimal number: an optional sign, digits, at most one point among them.
+bool isPlainNumber(const std::string& t) {
+  size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') digits = true;
+    else if (t[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
 
 }  // namespace
 
@@ -26,6 +57,21 @@ Criterion pick(ListBox frmSearch::*list, int width, std::string QueryState::*tab
       c.criteria += rights + user() + rightsClose;
     }
   };
+}
+
+Criterion rightsOnly(bool QueryState::*flag, std::string rights, std::string rightsClose,
+                     ListBox frmSearch::*list) {
+  return [=](BuildContext& c) {
+    if (list && (c.form.*list).listCount() > 0) return;
+    if (state().*flag) c.criteria += rights + user() + rightsClose;
+  };
+}
+
+Criterion rightsOrNoKey(bool QueryState::*flag, std::string column, std::string table, std::string key,
+                        ListBox frmSearch::*list) {
+  return rightsOnly(flag, " and (ISNULL(" + column + ",'')='' OR " + column + " IN (SELECT " + key + " FROM " + table +
+                              " WHERE UserNo='",
+                    "' )) ", list);
 }
 
 Criterion companies(std::string member, std::string memberClose, std::string rights, std::string rightsClose,
@@ -54,11 +100,59 @@ Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 2> frmSearc
   };
 }
 
-Criterion text(std::string (*read)(const frmSearch&), std::string piece, std::string close, bool always) {
+TextSource textOf(TextBox frmSearch::*box) {
+  return [box](const frmSearch& f) { return (f.*box).text; };
+}
+TextSource textOf(ComboBox frmSearch::*combo) {
+  return [combo](const frmSearch& f) { return (f.*combo).text(); };
+}
+TextSource textOf(std::array<TextBox, 2> frmSearch::*boxes, int index) {
+  return [boxes, index](const frmSearch& f) { return (f.*boxes)[static_cast<size_t>(index)].text; };
+}
+
+Criterion text(TextSource read, std::string piece, std::string close, bool always) {
   return [=](BuildContext& c) {
     std::string t = trimmed(read(c.form));
     if (t.empty() && !always) return;
     c.criteria += piece + quoted(t) + close;
+  };
+}
+
+Criterion frameEqual(TextSource read, std::string piece) { return text(std::move(read), std::move(piece), "'"); }
+
+Criterion number(TextSource read, std::string control, std::string piece) {
+  return [=](BuildContext& c) {
+    std::string t = trimmed(read(c.form));
+    if (t.empty()) return;
+    if (!isPlainNumber(t))
+      throw ComponentError(13, "类型不匹配", std::string(kComponentSource) + "." + control);
+    c.criteria += piece + t;
+  };
+}
+
+Criterion rights(bool QueryState::*flag, std::string piece, std::string close) {
+  return [=](BuildContext& c) {
+    if (state().*flag) c.criteria += piece + user() + close;
+  };
+}
+
+Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 2> frmSearch::*pickers, DatePart part,
+                    std::string fromPiece, std::string toPiece, std::string close) {
+  return [=](BuildContext& c) {
+    if ((c.form.*box).value != 1) return;
+    const auto& p = c.form.*pickers;
+    c.criteria += fromPiece + partOf(p[0].value(), part) + close;
+    c.criteria += toPiece + partOf(p[1].value(), part) + close;
+  };
+}
+
+Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 4> frmSearch::*pickers, int first,
+                    DatePart part, std::string fromPiece, std::string toPiece, std::string close) {
+  return [=](BuildContext& c) {
+    if ((c.form.*box).value != 1) return;
+    const auto& p = c.form.*pickers;
+    c.criteria += fromPiece + partOf(p[static_cast<size_t>(first)].value(), part) + close;
+    c.criteria += toPiece + partOf(p[static_cast<size_t>(first) + 1].value(), part) + close;
   };
 }
 
@@ -139,7 +233,7 @@ Criterion audit(const std::string& table, bool secondWithBlank) {
 
 std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSizes, const std::string& selectText,
                        int variant) {
-  BuildContext c{form, variant, {}};
+  BuildContext c{form, variant, {}, withSizes};
   std::string sql = selectText;
   // 1. The placeholder: the size columns, or nothing.
   if (*d.sizeTable && withSizes) {
@@ -172,7 +266,7 @@ std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSi
 }
 
 const BuilderDescription* findBuilder(int type) {
-  for (auto family : {orderPurchaseBuilders, warehouseBuilders}) {
+  for (auto family : {orderPurchaseBuilders, warehouseBuilders, financeBuilders, masterDataBuilders}) {
     for (const BuilderDescription& d : family())
       for (int t : d.types)
         if (t == type) return &d;

@@ -20,6 +20,7 @@ struct BuildContext {
   frmSearch& form;
   int variant;           // the document variant of the few builders that have one
   std::string criteria;  // the conditions collected so far, each beginning with an and-word
+  bool withSizes = false;  // what the report run passed (the goods report reads "尺码" chosen)
 };
 
 using Criterion = std::function<void(BuildContext&)>;
@@ -51,15 +52,51 @@ struct BuilderDescription {
 Criterion pick(ListBox frmSearch::*list, int width, std::string QueryState::*table, std::string member,
                std::string memberClose, bool QueryState::*flag, std::string rights, std::string rightsClose,
                std::string insertColumns = "");
+// The rights condition alone (rights + trimmed user + rightsClose), for a key column the
+// dialog offers no picks of, or one its picks do not narrow: added when the flag is set and
+// `list` (when given) holds no picks.
+Criterion rightsOnly(bool QueryState::*flag, std::string rights, std::string rightsClose,
+                     ListBox frmSearch::*list = nullptr);
+// As rightsOnly for a key a row may lack (a box of a supplier has no shop): rows without the
+// key pass, as the VIP members without a shop do.
+// " and (ISNULL(column,'')='' OR column IN (SELECT key FROM table WHERE UserNo='user' )) "
+Criterion rightsOrNoKey(bool QueryState::*flag, std::string column, std::string table, std::string key,
+                        ListBox frmSearch::*list = nullptr);
 // Company picks of the list mover (the first line is its caption row).
 Criterion companies(std::string member, std::string memberClose, std::string rights, std::string rightsClose,
                     bool onlyWhenPageShown);
 // A date range: when the box is ticked, from + "yyyy-mm-dd' " and to + "yyyy-mm-dd' ".
 Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 2> frmSearch::*pickers, std::string fromPiece,
                     std::string toPiece);
+// What part of a picker's date a master-data filter compares, as text.
+enum class DatePart {
+  Day,       // "yyyy-mm-dd"
+  Year,      // "yyyy"
+  Month,     // "mm"
+  MonthDay,  // "mm-dd"
+};
+// A date range of the master-data filters: when the box is ticked, fromPiece + the part of
+// pickers[first] + close, then toPiece + the part of pickers[first + 1] + close.
+Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 2> frmSearch::*pickers, DatePart part,
+                    std::string fromPiece, std::string toPiece, std::string close);
+Criterion dateRange(CheckBox frmSearch::*box, std::array<DatePicker, 4> frmSearch::*pickers, int first,
+                    DatePart part, std::string fromPiece, std::string toPiece, std::string close);
+// Where a text criterion reads its text: a text box, a combo's text, or one box of a pair.
+using TextSource = std::function<std::string(const frmSearch&)>;
+TextSource textOf(TextBox frmSearch::*box);
+TextSource textOf(ComboBox frmSearch::*combo);
+TextSource textOf(std::array<TextBox, 2> frmSearch::*boxes, int index);
+
 // The text of a control, trimmed, between `piece` and `close` when it is not empty (or always).
-Criterion text(std::string (*read)(const frmSearch&), std::string piece, std::string close = "' ",
-               bool always = false);
+Criterion text(TextSource read, std::string piece, std::string close = "' ", bool always = false);
+// The master-data filters: piece + trimmed text + "'" when the text is not empty, no blank after.
+Criterion frameEqual(TextSource read, std::string piece);
+// A number typed into a filter box, written without quotes: piece + the trimmed text when it is
+// not empty. Only a plain decimal number ("12", "-0.85") goes into the statement; any other text
+// is an error naming the control, so typed text can never become SQL.
+Criterion number(TextSource read, std::string control, std::string piece);
+// A rights condition without a pick list: piece + trimmed user + close when the flag is set.
+Criterion rights(bool QueryState::*flag, std::string piece, std::string close);
 // " And [h].[Posted]=1 " / " and [h].[Posted]=0 " by the audit choice (the two pieces given).
 Criterion choice(std::array<OptionButton, 3> frmSearch::*options, std::string first, std::string second);
 Criterion invoiceKind(std::string first, std::string second);
@@ -102,5 +139,7 @@ const BuilderDescription* findBuilder(int type);
 // The builder descriptions of each family of documents.
 const std::vector<BuilderDescription>& orderPurchaseBuilders();
 const std::vector<BuilderDescription>& warehouseBuilders();
+const std::vector<BuilderDescription>& financeBuilders();
+const std::vector<BuilderDescription>& masterDataBuilders();
 
 }  // namespace vq

@@ -54,12 +54,6 @@ Criterion goodsOf(const std::string& column) {
               " and [Goods].[Brand] IN (SELECT Brand FROM RightBrand WHERE UserNo='", "') ");
 }
 
-// Supplier picks without a rights condition (the shop-side supplier documents).
-Criterion picksOfSuppliers() {
-  return pick(&frmSearch::ListSelSupply, 10, &QueryState::SelSupplyTable,
-              " and [Supply].Supply_No IN (SELECT Supply_No FROM ", " ) ", nullptr, "", "");
-}
-
 // Shop picks of the shop-side supplier documents: shop codes read 8 bytes wide, and the rights
 // condition closes without the blank before its bracket.
 Criterion shopsOfShopDocuments() {
@@ -250,7 +244,14 @@ std::vector<BuilderDescription> make() {
             pieces.push_back("LEFT JOIN [DictCurrency] ON [PuReturn].[Currency]=[DictCurrency].[Currency]");
             return joined(indented(17, std::move(pieces)));
           },
-      .criteria = {G(), W(), C(false), S(), deliverRange("[PuReturn].[Receipt_date]"),
+      // Edition 1 narrows the purchase's supplier; the return names its own, which the supplier
+      // rights hold too.
+      .criteria = {G(), W(), C(false), S(),
+                   when([](const BuildContext&) { return edition(1); },
+                        rightsOnly(&QueryState::RightSupplyOn,
+                                   " and [PuReturn].[Supply_No] IN (SELECT Supply_No FROM RightSupply WHERE UserNo='",
+                                   "') ", &frmSearch::ListSelSupply)),
+                   deliverRange("[PuReturn].[Receipt_date]"),
                    orderRange("[PuReturn].[Modi_Date]"), postRange("[PuReturn].[PostedDate]"),
                    text(textOf_cmbAuditer, " And [PuReturn].[PostUser]='"),
                    text(textOf_cboSaleMan, " And [PuReturn].[operator]='"),
@@ -300,7 +301,10 @@ std::vector<BuilderDescription> make() {
            "OrderGoods.Goods_No = PurchaseCancelGoods.Goods_No ",
            " LEFT JOIN Orders ON Orders.OrderID = OrderGoods.OrderID",
            " LEFT JOIN Customer ON Orders.Customer_ID = Customer.Customer_ID"},
-      .criteria = {S(), G(), orderRange("[PurchaseCancel].[Cancel_Date]"), postRange("[PurchaseCancel].[PostedDate]"),
+      // The shop is that of the order a cancelled purchase was made for; a purchase of no order
+      // has none.
+      .criteria = {S(), G(), rightsOrNoKey(&QueryState::RightCustOn, "[Orders].[Customer_ID]", "RightCust", "Customer_ID"),
+                   orderRange("[PurchaseCancel].[Cancel_Date]"), postRange("[PurchaseCancel].[PostedDate]"),
                    prefix(textOf_TxtPurchaseID, "[PurchaseCancel].[Purchase_ID]"),
                    text(textOf_cmbAuditer, " And [PurchaseCancel].[PostUser]='"), audit("PurchaseCancel", false),
                    variantKind("PurchaseCancel.Type")},
@@ -318,7 +322,7 @@ std::vector<BuilderDescription> make() {
                "[Customer] ON [Arrival].[Customer_ID]=[Customer].[Customer_ID] LEFT JOIN ",
                "[Purchase] ON [Purchase].[Purchase_ID]=[Arrival].[Purchase_ID] LEFT JOIN ",
                "[Supply] ON [Supply].[Supply_no]=[Purchase].[Supply_no] "},
-      .criteria = {picksOfSuppliers(), shopsOfShopDocuments(), G(), deliverRange("[Arrival].[esti_Date]"),
+      .criteria = {S(), shopsOfShopDocuments(), G(), deliverRange("[Arrival].[esti_Date]"),
                    orderRange("[Purchase].[Purch_Date]"), postRange("[Arrival].[PostedDate]"),
                    prefix(textOf_txtOther1, "[Arrival].[ArrivalID]", true),
                    prefix(textOf_TxtPurchaseID, "[Arrival].[Purchase_ID]", true),
@@ -342,7 +346,7 @@ std::vector<BuilderDescription> make() {
            "[DictColor] ON [PuReNoticeDetail].[ColorID]=[DictColor].[ColorID] LEFT JOIN ",
            "[Customer] ON [PuReNotice].[Customer_ID]=[Customer].[Customer_ID] LEFT JOIN ",
            "[Supply] ON [PuReNotice].[supply_no]=[Supply].[Supply_no] "},
-      .criteria = {picksOfSuppliers(), shopsOfShopDocuments(), G(), deliverRange("[PuReNotice].[Esti_Date]"),
+      .criteria = {S(), shopsOfShopDocuments(), G(), deliverRange("[PuReNotice].[Esti_Date]"),
                    orderRange("[Purchase].[PostedDate]"), prefix(textOf_TxtPurchaseID, "[Purchase].[Purchase_ID]"),
                    text(textOf_cmbAuditer, " And [PuReNotice].[PostUser]='"),
                    text(textOf_cboSaleMan, " And [PuReNotice].[operator]='"), audit("PuReNotice", false)},
@@ -400,8 +404,11 @@ std::vector<BuilderDescription> make() {
       .typeConditionAlways = true,
   });
 
-  // Type 470, 采购预算: the budget lines as they are.
-  b.push_back({.types = {470}, .from = {" From [Pubudget]  "}});
+  // Type 470, 采购预算: the budget lines of the brands the user may see.
+  b.push_back({.types = {470},
+               .from = {" From [Pubudget]  "},
+               .criteria = {rightsOnly(&QueryState::RightBrandOn,
+                                       " and [Pubudget].[Brand] IN (SELECT Brand FROM RightBrand WHERE UserNo='", "') ")}});
 
   return b;
 }

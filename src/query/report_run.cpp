@@ -106,7 +106,10 @@ bool cancelledByUser(std::exception_ptr error) {
 std::string BuildTypeQuery(frmSearch& form, bool withSizes, const std::string& selectText) {
   const int type = state().ReportType;
   const BuilderDescription* d = findBuilder(type);
-  if (!d) return selectText;
+  // A type without a builder has no report query: the run fails rather than hand the bare
+  // select text to an output.
+  if (!d)
+    throw ComponentError(5, "报表类型 " + std::to_string(type) + " 没有报表查询", std::string(kComponentSource) + ".BuildTypeQuery");
   return RunBuilder(*d, form, withSizes, selectText, variantOf(type));
 }
 
@@ -129,11 +132,14 @@ bool PrepareReport(frmSearch& form, ReportRequest& request) {
     const std::string selectText = "Select " + s.FieldList;
     step = 1;
     bool withSizes = form.chkSizeFields.value == 1 && form.chkSizeFields.enabled;
+    // Reports that have no goods-number query have no size columns either: a ticked size box
+    // would only send the bare select text to the server.
+    if (noGoodsQueryBuilder(type)) withSizes = false;
     step = 2;
     if (withSizes) {
       // The goods of the report, to find out whether it has rows and which size classes it shows.
       bool goodsSizes = !(type == 48 || type == 110 || type == 130);
-      std::string goods = noGoodsQueryBuilder(type) ? selectText : BuildTypeQuery(form, goodsSizes, selectText);
+      std::string goods = BuildTypeQuery(form, goodsSizes, selectText);
       if (!trimmed(goods).empty()) {
         goods = GoodsJoin(goods, 1);
         if (s.IsLeague && type == 21) goods = leagueTables(goods);

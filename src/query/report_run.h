@@ -50,8 +50,8 @@ void ConfirmReport(frmSearch& form, ReportOutput& output);
 // it is empty); 0 when there is none.
 int CountSizeClasses();
 
-// The query the type's builder makes from "Select " + FieldList, or the bare select text for
-// a type without a builder.
+// The query the type's builder makes from "Select " + FieldList. A type without a builder
+// (15, or any value outside the report-type table) raises error 5 naming the type.
 std::string BuildTypeQuery(frmSearch& form, bool withSizes, const std::string& selectText);
 
 }  // namespace vq

@@ -10,14 +10,6 @@ std::string qualifier(const std::string& table) { return table.empty() ? std::st
 
 }  // namespace
 
-std::int16_t SizeColumnCount(std::int16_t posted) {
-  db::Command cmd(state().conn(), "GetSizeCount");
-  cmd.set("@SizeCount", db::Value::integer(0), db::ParameterDirection::InputOutput);
-  cmd.set("@Posted", db::Value::integer(posted));
-  cmd.execute();
-  return static_cast<std::int16_t>(cmd.get("@SizeCount").toInt());
-}
-
 std::string SizeColumnList(const std::string& table, SizeListMode mode) {
   return SizeColumnList(table, mode, SizeColumnCount(1));
 }

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vq {
+#include "component/database_routines.h"  // SizeColumnCount
 
-// n, asked of the host database at every call (nothing is cached).
-std::int16_t SizeColumnCount(std::int16_t posted);
+namespace vq {
 
 enum class SizeListMode {
   // One text column per position for the report builders: the position's sum as text of at

@@ -274,8 +274,8 @@ std::vector<BuilderDescription> make() {
   });
 
   // Types 43 (代理批发出货, variant 1) and 44 (代理批发退货, variant 2): the agent's sales to
-  // second-level agents and their returns. The shop list holds the second-level agents; the
-  // agents are not subject to the shop rights.
+  // second-level agents and their returns. The shop list holds the second-level agents, who
+  // have no rights of their own; the agent selling is a customer and follows the shop rights.
   b.push_back({
       .types = {43, 44},
       .sizeTable = "[SecDeliverydetail]",
@@ -296,6 +296,9 @@ std::vector<BuilderDescription> make() {
                    pick(&frmSearch::listSelCust, 10, &QueryState::SelCustTable,
                         " and [SecCustomer].[SecCustomer_ID] IN (SELECT Customer_ID As SecCustomer_ID FROM ", ") ",
                         nullptr, "", ""),
+                   rightsOnly(&QueryState::RightCustOn,
+                              " and [Customer].[Customer_ID] IN (SELECT Customer_ID FROM RightCust WHERE UserNo='",
+                              "' ) "),
                    deliverRange("[SecDelivery].[Delivery_Date]"), orderRange("[SecDelivery].[PostedDate]"),
                    text(textOf_cmbAuditer, " And [SecDelivery].[PostUser]='"),
                    text(textOf_cboSaleMan, " And [SecDelivery].[operator]='"), audit("SecDelivery")},
@@ -375,7 +378,12 @@ std::vector<BuilderDescription> make() {
                "[Customer] ON [Boxes].Customer_ID = [Customer].Customer_id LEFT JOIN",
                "[Goods] ON [BoxDetail].[Goods_no]=[Goods].[Goods_no] LEFT JOIN ",
                "[DictColor] ON [BoxDetail].[ColorID]=[DictColor].[ColorID] "},
-      .criteria = {G(), deliverRange("[Boxes].[Input_Date]"), orderRange("[Boxes].[Modi_Date]")},
+      // The dialog offers no warehouse, shop or supplier picks here; the rights hold all three
+      // (a box of a supplier has no shop, one for a shop no supplier).
+      .criteria = {G(), rightsOrNoKey(&QueryState::RightWareOn, "[Boxes].[Warehouse_No]", "RightWare", "Warehouse_No"),
+                   rightsOrNoKey(&QueryState::RightCustOn, "[Boxes].[Customer_ID]", "RightCust", "Customer_ID"),
+                   rightsOrNoKey(&QueryState::RightSupplyOn, "[Boxes].[Supply_No]", "RightSupply", "Supply_No"),
+                   deliverRange("[Boxes].[Input_Date]"), orderRange("[Boxes].[Modi_Date]")},
   });
 
   // Type 90, 仓库调出装箱单: a is the sending warehouse, b the receiving one.
@@ -445,6 +453,11 @@ std::vector<BuilderDescription> make() {
                         " and [Customer_1].Customer_ID IN (SELECT Customer_ID FROM ", " )", &QueryState::RightCustOn,
                         " and [Customer_1].[Customer_ID] IN (SELECT Customer_ID FROM RightCust WHERE UserNo='",
                         "' ) ", " (Customer_ID)"),
+                   // The second shop is held to the shop rights whatever the picks narrowed.
+                   rightsOnly(&QueryState::RightCustOn,
+                              " and [BoxExchange].[Customer_ID2] IN (SELECT Customer_ID As Customer_ID2 FROM RightCust "
+                              "WHERE UserNo='",
+                              "' ) "),
                    deliverRange("[BoxExchange].[ExchangeDate]"), orderRange("[BoxExchange].[Input_Date]")},
   });
 

@@ -221,6 +221,10 @@ void frmSearch::txtFind_KeyUp() {
     for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (head == lowerF) found = i;
   }
+  // The entry found is the one ">" moves: the entry selected at load and those matched while
+  // the number was typed are no longer selected.
+  for (int i = 0; i < ListProduct.listCount(); ++i)
+    if (ListProduct.selected(i)) ListProduct.setSelected(i, false);
   ListProduct.setListIndex(found);
 }
 

@@ -6,7 +6,7 @@
 #include "component/query_state.h"
 #include "component/settings.h"
 #include "component/utilities.h"
-#include "query/selection_tables.h"
+#include "search/selection_table_setup.h"
 #include "search/condition_captions.h"
 #include "search/frm_search.h"
 #include "search/output_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Running the component's windows modally on the host's thread.
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 
 namespace ui {
 

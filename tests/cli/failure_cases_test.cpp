@@ -106,7 +106,8 @@ TEST(FailureCases, ALockedDatabaseSaysSo) {
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; CREATE TABLE Held (a INT);", nullptr, nullptr, nullptr), SQLITE_OK);
-  for (const auto& args : {databaseCommands(db)[0], databaseCommands(db)[1]}) {
+  for (const auto& args : databaseCommands(db)) {
+    SCOPED_TRACE(args[0]);
     Result r = velquist(args);
     EXPECT_EQ(r.code, 1) << args[0];
     EXPECT_NE(r.err.find("database is locked: " + db), std::string::npos) << r.err;
@@ -283,6 +284,25 @@ TEST(FailureCases, AReadOnlyDatabaseRefusesWritesAndStaysUnchanged) {
   EXPECT_EQ(read.out, "a\n1\n");
   EXPECT_EQ(write.code, 1);
   EXPECT_NE(write.err.find("attempt to write a readonly database: " + db), std::string::npos) << write.err;
+  EXPECT_EQ(contents(db), before);
+}
+
+// Every subcommand on a read-only copy of the demo database that has no table of saved field
+// sets yet: those that only read answer; the query dialog, which must create that table, fails
+// with the backend's message; the file stays as it was.
+TEST(FailureCases, EverySubcommandOnAReadOnlyDatabase) {
+  const std::string db = testing_support::copyDatabase(testing_support::demoDatabase(), "failure-readonly-demo",
+                                                       "DROP TABLE IF EXISTS TmpQuery;");
+  if (std::system(("chattr +i '" + db + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr is not available here";
+  const std::string before = contents(db);
+  std::vector<std::pair<std::string, int>> outcomes;
+  for (const auto& args : databaseCommands(db)) outcomes.push_back({args[0], velquist(args).code});
+  Result report = velquist({"report", "--db", db, "--type", "1", "--user", "admin", "--fields", "店铺编号,数量", "--output", "tsv"});
+  std::system(("chattr -i '" + db + "'").c_str());
+  EXPECT_EQ(outcomes, (std::vector<std::pair<std::string, int>>{
+                          {"sql", 0}, {"info", 0}, {"fields", 0}, {"dialog", 1}, {"report", 1}, {"gui", 1}}));
+  EXPECT_EQ(report.code, 1);
+  EXPECT_NE(report.err.find("attempt to write a readonly database: " + db), std::string::npos) << report.err;
   EXPECT_EQ(contents(db), before);
 }
 

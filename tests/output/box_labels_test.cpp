@@ -155,3 +155,40 @@ TEST(Code128, BarsOfASymbol) {
 }
 
 }  // namespace
+
+namespace {
+
+// The labels of a restricted user: only boxes of his warehouses, shops and suppliers, as the
+// box report shows them; a box without a shop or supplier carries none of that kind.
+TEST_F(BoxLabels, ARestrictedUserGetsTheLabelsOfHisBoxesOnly) {
+  const std::string outside =
+      "SELECT COUNT(*) FROM Boxes WHERE BoxNo IN ({boxes}) AND ("
+      "Warehouse_No NOT IN (SELECT Warehouse_No FROM RightWare WHERE UserNo='clerk') OR "
+      "IsNull(Customer_ID,'')<>'' AND Customer_ID NOT IN (SELECT Customer_ID FROM RightCust WHERE UserNo='clerk') OR "
+      "IsNull(Supply_No,'')<>'' AND Supply_No NOT IN (SELECT Supply_No FROM RightSupply WHERE UserNo='clerk'))";
+  auto boxesOf = [&](bool restricted) {
+    state().UserNo = restricted ? "clerk" : "admin";
+    state().RightWareOn = state().RightCustOn = state().RightSupplyOn = restricted;
+    std::string query = vq::BoxNumberQuery(form_);
+    return "SELECT BoxNo FROM (" + query.substr(0, query.find(" ORDER BY")) + ") AS b";
+  };
+  auto count = [&](bool restricted) { return scalar("SELECT COUNT(*) FROM (" + boxesOf(restricted) + ") AS c"); };
+  auto foreign = [&](bool restricted) {
+    std::string sql = outside;
+    return scalar(sql.replace(sql.find("{boxes}"), 7, boxesOf(restricted)));
+  };
+  // Three boxes wholly the clerk's, one of his with no shop; every other demo box has some
+  // key outside his rights.
+  use(testing_support::copyDatabase(
+      testing_support::demoDatabase(), "boxes-of-clerk",
+      "UPDATE Boxes SET Warehouse_No='ZC01', Customer_ID='SH0001', Supply_No='GYS001' WHERE BoxNo IN "
+      "(SELECT BoxNo FROM Boxes ORDER BY BoxNo LIMIT 3);"
+      "UPDATE Boxes SET Warehouse_No='HD01', Customer_ID=NULL, Supply_No='GYS002' WHERE BoxNo = "
+      "(SELECT BoxNo FROM Boxes ORDER BY BoxNo LIMIT 1 OFFSET 3);"));
+  EXPECT_GT(foreign(false), 0) << "the demo boxes reach beyond the clerk's rights";
+  EXPECT_EQ(foreign(true), 0);
+  EXPECT_EQ(count(true), 4);
+  EXPECT_GT(count(false), 100);
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/output_catalogue.h"
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"

@@ -237,6 +237,30 @@ TEST_F(Dialog, IncrementalGoodsSearchAndPurchaseLookup) {
   EXPECT_EQ(f.TxtPurchaseManual_ID.text, "");
 }
 
+// Typing a goods number key by key and pressing ">" moves the one entry found: not the entry
+// selected at load, nor the entries matched part-way ("2", "25a-" …).
+TEST_F(Dialog, GoodsFoundByTypingAreMovedAlone) {
+  vq::frmSearch& f = open(3);
+  ASSERT_TRUE(f.ListProduct.selected(0)) << "the first goods entry is selected at load";
+  const std::string number = "25a-wt-02";
+  for (size_t typed = 1; typed <= number.size(); ++typed) {
+    f.txtFind.text = number.substr(0, typed);
+    f.txtFind_KeyUp();
+  }
+  ASSERT_GE(f.ListProduct.listIndex(), 0);
+  EXPECT_EQ(f.ListProduct.selCount(), 1);
+  f.pickerClick(f.cmdSelect2, 0);
+  ASSERT_EQ(f.ListSelProduct.listCount(), 1);
+  EXPECT_EQ(f.ListSelProduct.list(0).substr(0, 11), "25A-WT-0203");
+
+  // A number that matches nothing leaves nothing to move.
+  f.txtFind.text = "zzz";
+  f.txtFind_KeyUp();
+  EXPECT_EQ(f.ListProduct.selCount(), 0);
+  f.pickerClick(f.cmdSelect2, 0);
+  EXPECT_EQ(f.ListSelProduct.listCount(), 1);
+}
+
 TEST_F(Dialog, StepNavigationSkipsHiddenPagesAndManagesTheButtons) {
   vq::frmSearch& f = open(2);  // pages 1, 5, 6, 7, 8
   ASSERT_EQ(f.TabSel.current, 1);

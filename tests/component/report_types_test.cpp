@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/report_types.h"
+#include "component/report_types.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,1 @@
+Select Count(*) As [行数] From [Pubudget]  

@@ -1,0 +1,1 @@
+Select Count(*) As N FROM  [Location] LEFT JOIN [Warehouse] ON [Location].[Warehouse_No]=[Warehouse].[Warehouse_No] LEFT JOIN [Goods] ON [Location].[Goods_No]=[Goods].[Goods_No]  WHERE  [Warehouse].Warehouse_No IN (SELECT Warehouse_No FROM RightWare WHERE UserNo='clerk')  and [Goods].[Brand] IN (SELECT Brand FROM RightBrand WHERE UserNo='clerk') 

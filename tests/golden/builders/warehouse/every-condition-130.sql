@@ -1,0 +1,1 @@
+Select Count(*) As N FROM  [Location] LEFT JOIN [Warehouse] ON [Location].[Warehouse_No]=[Warehouse].[Warehouse_No] LEFT JOIN [Goods] ON [Location].[Goods_No]=[Goods].[Goods_No]  WHERE  [Warehouse].Warehouse_No IN (SELECT Warehouse_No FROM ##Z123445 )  and [Goods].Goods_No IN (SELECT Goods_No FROM ##Z123446 )  AND [Location].[Location] = 'O''Hara'

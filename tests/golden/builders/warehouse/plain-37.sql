@@ -1,0 +1,1 @@
+Select Count(*) As N From [HStock] INNER JOIN [HStockDetail] ON [HStock].[StockCode] = [HStockDetail].[StockCode] LEFT JOIN [Goods] ON [HStock].[Goods_no]=[Goods].[Goods_no] LEFT JOIN [DictColor] ON [HStockDetail].[Colorid]=[DictColor].[ColorId] LEFT JOIN [WareHouse] ON [HStock].[WareHouse_No]=[WareHouse].[WareHouse_No] 

@@ -1,0 +1,1 @@
+Select Count(*) As N From [PBoxes] LEFT JOIN [PBoxDetail] ON [PBoxes].[BoxNo]=[PBoxDetail].[BoxNo] LEFT JOIN [Prod] ON [PBoxes].[Prod_No]=[Prod].[Prod_No] LEFT JOIN [Goods] ON [PBoxDetail].[Goods_no]=[Goods].[Goods_no] LEFT JOIN [DictColor] ON [PBoxDetail].[ColorID]=[DictColor].[ColorID] LEFT JOIN [WareHouse] ON [PBoxes].[WareHouse_no]=[Warehouse].[WareHouse_no]  

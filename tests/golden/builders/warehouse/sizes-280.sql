@@ -1,0 +1,1 @@
+Select Count(*) As N FROM BoxExchange LEFT OUTER JOIN Customer Customer_1 ON  BoxExchange.Customer_ID1 = Customer_1.Customer_id       LEFT OUTER JOIN Customer Customer_2 ON BoxExchange.Customer_ID2 = Customer_2.Customer_id
