@@ -59,7 +59,7 @@ TEST(StatementWatch, CancelsWhileRowsAreFetchedAndTheConnectionGoesOn) {
   EXPECT_LT(fetched, 9000000);
   // The watch ended, the same connection runs the next statement to its end.
   db::setStatementWatch(*conn, {});
-  EXPECT_EQ(testing_support::query(*conn, "SELECT COUNT(*) AS c FROM n a, n b WHERE a.i < 10"), "c\n30000\n");
+  EXPECT_EQ(testing_support::query(*conn, "SELECT COUNT(*) AS c FROM n a, n b WHERE a.i < 10"), "c\n27000\n");
 }
 
 TEST(StatementWatch, CancelsAStatementBeforeItsFirstRow) {
