@@ -1,13 +1,15 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|finance|dialog|preview|excel|print] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query; then against the same query on the
 //         floor copy (…floor.db: text normalised, BINARY collation, no extension functions).
 // report: the same order report as a clerk runs it, from "确定" to the last row fetched, against
 //         both baselines.
+// sales:  retail sales (type 21), the slowest shop-document or price report on --db, as the
+//         head office runs it, from "确定" to the last row fetched, against a native query.
 // finance: payments received (type 27), the slowest finance or master-data report on --db,
 //         every field chosen, from "确定" to the last row fetched, against a native query.
 // dialog: loading the order-report query dialog on var/bench-dialog.db (100,000 goods, 5,000
@@ -37,6 +39,7 @@
 #include "bench/finance_report_bench.h"
 #include "bench/floor_database.h"
 #include "bench/report_run_bench.h"
+#include "bench/shop_sales_bench.h"
 
 // In preview_bench.cpp: a million-row preview against fetching the same rows alone.
 void benchPreview(const std::string& databasePath);
@@ -161,23 +164,24 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|finance|dialog|preview|excel|print] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print] [--trace]\n");
       return 2;
     }
   }
-  if (!only.empty() && only != "order" && only != "report" && only != "finance" && only != "dialog" && only != "preview" && only != "excel" &&
-      only != "print") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, finance, dialog, preview, excel or print)\n", only.c_str());
+  if (!only.empty() && only != "order" && only != "report" && only != "sales" && only != "finance" && only != "dialog" &&
+      only != "preview" && only != "excel" && only != "print") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel or print)\n", only.c_str());
     return 2;
   }
   try {
-    if (only != "dialog" && only != "print") {  // order, report and preview share the database at `path`
+    if (only != "dialog" && only != "print") {  // order, report, sales, finance and preview share the database at `path`
       demo::Options o;
       o.scale = scale;
       ensureDatabase(path, o);
     }
     if (only.empty() || only == "order") orderBench(path, repeat);
     if (only.empty() || only == "report") bench::benchReportRun(path, repeat);
+    if (only.empty() || only == "sales") bench::benchShopSales(path, repeat);
     if (only.empty() || only == "finance") bench::benchFinanceReport(path, repeat);
     if (only.empty() || only == "dialog") dialogBench(repeat, trace);
     if (only.empty() || only == "preview") benchPreview(path);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "demo/documents.h"
+#include "demo/shop_transfers.h"
 #include "demo/table_writer.h"
 #include "demo/world.h"
 #include "platform/db/sqlite/extensions.h"
@@ -75,6 +76,7 @@ std::vector<TableCount> fill(const std::string& path, const Options& options) {
   const detail::World world = detail::writeMasterData(db, options.seed, options.goods ? options.goods : kStandardGoods,
                                                       options.shops ? options.shops : kStandardShops);
   detail::writeDocuments(db, world, options.scale, options.seed);
+  detail::moveTransfersBetweenFirstShops(db, world);
   // An order line answers one line of a request or of a purchase: a request or purchase line is
   // never referred to by two order lines of the same goods.
   detail::execute(db,

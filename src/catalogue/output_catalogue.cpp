@@ -51,9 +51,11 @@ class DatabaseAnswers : public GateAnswers {
 };
 
 // The reports whose goods are not document lines: no planned-cost amount, no goods colours.
+// The colour price changes (51) have no size quantities to multiply either.
 bool isPriceLikeReport(int type) {
   switch (type) {
-    case 40: case 50: case 130: case 140: case 150: case 160: case 170: case 175: case 178: case 220: case 260:
+    case 40: case 50: case 51: case 130: case 140: case 150: case 160: case 170: case 175: case 178: case 220:
+    case 260:
       return true;
     default:
       return false;

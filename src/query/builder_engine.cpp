@@ -266,7 +266,8 @@ std::string RunBuilder(const BuilderDescription& d, frmSearch& form, bool withSi
 }
 
 const BuilderDescription* findBuilder(int type) {
-  for (auto family : {orderPurchaseBuilders, warehouseBuilders, financeBuilders, masterDataBuilders}) {
+  for (auto family : {orderPurchaseBuilders, warehouseBuilders, shopDocumentBuilders, priceBuilders, financeBuilders,
+                      masterDataBuilders}) {
     for (const BuilderDescription& d : family())
       for (int t : d.types)
         if (t == type) return &d;

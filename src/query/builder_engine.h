@@ -139,6 +139,8 @@ const BuilderDescription* findBuilder(int type);
 // The builder descriptions of each family of documents.
 const std::vector<BuilderDescription>& orderPurchaseBuilders();
 const std::vector<BuilderDescription>& warehouseBuilders();
+const std::vector<BuilderDescription>& shopDocumentBuilders();
+const std::vector<BuilderDescription>& priceBuilders();
 const std::vector<BuilderDescription>& financeBuilders();
 const std::vector<BuilderDescription>& masterDataBuilders();
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "component/database_routines.h"
 #include "query/builder_engine.h"
 
 namespace vq {

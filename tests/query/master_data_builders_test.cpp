@@ -323,6 +323,28 @@ TEST_F(MasterDataBuilders, NumberBoxesTakeOnlyNumbers) {
   }
 }
 
+// A restricted user's picks replace his shop rights: the shop list of type 32 offers the shops of
+// his companies, the competitor notes of type 500 his permitted shops.
+TEST_F(MasterDataBuilders, RestrictedUserWithPicks) {
+  {
+    vq::frmSearch& f = open(32, "clerk");
+    ASSERT_GE(f.ListCust.findString("SH0003"), 0) << "SH0003 belongs to one of the clerk's companies";
+    f.listSelCust.addItem("SH0003    苏州专柜");
+    expectStatement(build(32),
+                    "Select Count(*) As N From [Customer] where 1 = 1  and [Customer].Customer_ID IN (SELECT "
+                    "Customer_ID FROM {cust} )",
+                    "type 32");
+  }
+  {
+    vq::frmSearch& f = open(500, "clerk");
+    f.listSelCust.addItem("SH0002    南京银泰百货时尚馆专柜");
+    expectStatement(build(500),
+                    "Select Count(*) As N From [Emulant] INNER JOIN Customer ON Emulant.Customer_ID = "
+                    "Customer.Customer_ID WHERE  [Customer].Customer_ID IN (SELECT Customer_ID FROM {cust} ) ",
+                    "type 500");
+  }
+}
+
 // Goods and bar codes narrow by the picked goods, which replace the brand rights.
 TEST_F(MasterDataBuilders, GoodsPicks) {
   vq::frmSearch& f = open(49, "clerk");

@@ -355,6 +355,12 @@ constexpr Function kFunctions[] = {
 
 void registerExtensions(sqlite3* handle) {
   sqlite3_create_collation_v2(handle, "TSQL_CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
+  // The Bloom filters SQLite puts in front of a join lookup hash the key's bytes, not its
+  // collation: under TSQL_CI they drop the rows whose key differs from its partner's only in
+  // letter case or trailing blanks ('sh0001 ' against 'SH0001'). The two planner steps that make
+  // and push down such filters are switched off (their bits in SQLite's optimization mask).
+  constexpr int kBloomFilter = 0x00080000, kBloomPulldown = 0x00100000;
+  sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, handle, kBloomFilter | kBloomPulldown);
   for (const Function& f : kFunctions) {
     int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
     sqlite3_create_function_v2(handle, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
