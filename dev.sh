@@ -4,6 +4,8 @@
 #   ./dev.sh test [--sanitize]  install what is missing, build, run every test
 #   ./dev.sh run                install what is missing, build, open the order report's query dialog
 #                               on the demo database (no display: a sample report printed headless)
+#   ./dev.sh run --server       the same over the production driver stack: unixODBC and FreeTDS
+#                               talking to `velquist serve` (the loopback test endpoint) on the demo database
 #   ./dev.sh bench              build and run the benchmarks (prints ratios)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +13,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build ccache pkg-config libsqlite3-dev libfmt-dev libcli11-dev
           libinih-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk
           libxlsxwriter-dev xdg-utils libreoffice-calc-nogui python3-openpyxl qt6-translations-l10n
-          libzint-dev poppler-utils zbar-tools)
+          libzint-dev poppler-utils zbar-tools
+          freetds-bin tdsodbc python3-tds)
 
 ensure_packages() {
   local missing=()
@@ -66,12 +69,32 @@ case "$cmd" in
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
     mkdir -p var
     demo_db var/demo.db
+    connect=(--db var/demo.db)
+    if [ "${1:-}" = "--server" ]; then
+      # The demo database behind the loopback TDS endpoint, reached through unixODBC and FreeTDS as
+      # a host's SQL Server is. The login's password is made up for this run and never printed.
+      VELQUIST_SERVE_PASSWORD=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+      export VELQUIST_SERVE_PASSWORD VELQUIST_ODBC_PASSWORD=$VELQUIST_SERVE_PASSWORD
+      ./build/velquist serve --db var/demo.db --port 0 --user demo 2>var/serve.log &
+      serve_pid=$!
+      trap 'kill -TERM $serve_pid 2>/dev/null; wait $serve_pid 2>/dev/null' EXIT
+      port=""
+      for _ in $(seq 100); do
+        port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' var/serve.log)
+        [ -n "$port" ] && break
+        kill -0 $serve_pid 2>/dev/null || { cat var/serve.log >&2; exit 1; }
+        sleep 0.1
+      done
+      [ -n "$port" ] || { echo "dev.sh: velquist serve did not start (var/serve.log)" >&2; exit 1; }
+      echo "dev.sh: velquist serve on 127.0.0.1:$port (log: var/serve.log); the component connects through FreeTDS"
+      connect=(--odbc "Driver=FreeTDS;Server=127.0.0.1;Port=$port;Database=demo;UID=demo;TDS_Version=7.4;ClientCharset=UTF-8")
+    fi
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       # The order report's query dialog, as the back-office program opens it.
-      ./build/velquist gui --db var/demo.db --type 1 --user admin
+      ./build/velquist gui "${connect[@]}" --type 1 --user admin
     else
       echo "dev.sh: no display here, so no window; running a sample order report headless instead:"
-      ./build/velquist report --db var/demo.db --type 1 --user admin \
+      ./build/velquist report "${connect[@]}" --type 1 --user admin \
         --fields 店铺编号,店铺名称,订货类型,数量,订货金额 --sizes on --output tsv
     fi
     ;;

@@ -123,6 +123,20 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   guiCmd->add_option("--screenshot", gui.screenshot, "Draw the window to this PNG file and exit (works without a display)");
   guiCmd->add_option("--page", gui.page, "Page of the dialog to show (0-8)")->check(CLI::Range(0, 8));
 
+  ServeOptions serve;
+  auto* serveCmd = app.add_subcommand(
+      "serve",
+      "Answer SQL Server clients (TDS 7.4, e.g. FreeTDS or unixODBC) on loopback in front of a database file. "
+      "A test and demo endpoint, not a production server: no encryption, one login, statements of all clients "
+      "run one at a time. The login's password is read from VELQUIST_SERVE_PASSWORD. Stops on SIGTERM.");
+  serveCmd->add_option("--db", serve.db, "Database file of the embedded backend")->required();
+  serveCmd->add_option("--port", serve.port, "TCP port (default 1433; 0 picks a free one, named in the first log line)")
+      ->check(CLI::Range(0, 65535));
+  serveCmd->add_option("--user", serve.user, "Name of the SQL login (default sa)");
+  serveCmd->add_option("--listen", serve.listen, "IPv4 address to listen on (default 127.0.0.1; loopback only)");
+  serveCmd->add_flag("--allow-remote", serve.allowRemote,
+                     "Listen on an address outside loopback as --listen names it (unencrypted: demos only)");
+
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -153,6 +167,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto runCommand = [&]() -> int {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
+    if (serveCmd->parsed()) return runServe(serve, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
     if (guiCmd->parsed()) {

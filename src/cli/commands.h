@@ -79,6 +79,18 @@ struct GuiOptions {
   std::string screenshot;  // PNG file: draw instead of showing the window
   int page = -1;           // the page to show first
 };
+struct ServeOptions {
+  std::string db;
+  int port = 1433;
+  std::string listen = "127.0.0.1";
+  bool allowRemote = false;
+  std::string user = "sa";
+};
+// velquist serve: the loopback TDS endpoint over the database file, until SIGTERM or SIGINT.
+// The login's password comes from VELQUIST_SERVE_PASSWORD; events are logged on `err`, one
+// line each ("velquist serve: listening on 127.0.0.1:PORT …" first).
+int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err);
+
 // A window can be shown: a display, or a Qt platform chosen explicitly (offscreen included).
 bool hasDisplay();
 

@@ -66,6 +66,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 // second-level agents are not shops of the rights tables.
 Dimension dimensionOf(const std::string& groupColumn) {
   std::string g = lower(trimmed(groupColumn));
+  // IsNull(column,'') keys what its column keys.
+  if (g.rfind("isnull(", 0) == 0 && g.size() > 11 && g.compare(g.size() - 4, 4, ",'')") == 0)
+    g = trimmed(g.substr(7, g.size() - 11));
   g.erase(std::remove_if(g.begin(), g.end(), [](char c) { return c == '[' || c == ']'; }), g.end());
   size_t dot = g.rfind('.');
   std::string table = dot == std::string::npos ? "" : g.substr(0, dot);
@@ -116,6 +119,20 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return parts;
 }
 
+// The columns of a group list, split at the commas outside parentheses
+// ("IsNull(Sb.[Customer_Id],'')" is one column).
+std::vector<std::string> groupColumnsOf(const std::string& s) {
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (char c : s) {
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
 // The rows of a rendered result set: header first.
 std::vector<std::vector<std::string>> rowsOf(const std::string& rendered) {
   std::vector<std::vector<std::string>> rows;
@@ -138,10 +155,25 @@ std::set<std::string> rightsOf(db::Connection& conn, const char* table, const ch
 
 // In the fields of a catalogue, a field carrying a key shows the key column itself; returns the
 // captions so changed with their dimension.
+// The group columns of a field, split at the commas outside parentheses.
+std::vector<std::string> groupColumnsOf(const std::string& list) {
+  std::vector<std::string> columns(1);
+  int depth = 0;
+  for (char c : list) {
+    if (c == ',' && depth == 0) {
+      columns.emplace_back();
+      continue;
+    }
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    columns.back() += c;
+  }
+  return columns;
+}
+
 std::map<std::string, Dimension> showKeys(int type, vq::OutPutFieldTable& fields) {
   std::map<std::string, Dimension> keyed;
   for (vq::OutputField& f : fields) {
-    for (const std::string& g : split(f.groupColumns, ',')) {
+    for (const std::string& g : groupColumnsOf(f.groupColumns)) {
       Dimension d = auditedAs(type, g);
       if (d == Dimension::None) continue;
       f.expression = trimmed(g);
@@ -251,6 +283,8 @@ TEST_F(RightsAudit, KeyColumnsAreSortedByDimension) {
       {"[Transfer].[ToCompany_ID]", Dimension::Company},
       {"[SecCustomer].[SecCustomer_ID]", Dimension::None},
       {"[Customer].[Customer_Na]", Dimension::None},
+      {"IsNull(Sb.[Customer_Id],'')", Dimension::Shop},
+      {"IsNull([Goods].[Supply_No],'')", Dimension::None},
   };
   for (const auto& [column, d] : cases) EXPECT_EQ(nameOf(dimensionOf(column)), std::string(nameOf(d))) << column;
   EXPECT_EQ(auditedAs(32, "[Customer].[WareHouse_No]"), Dimension::None);

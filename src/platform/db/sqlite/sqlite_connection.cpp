@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "platform/db/backend_details.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
@@ -118,12 +119,16 @@ class SchemaCache : public sqlite::SchemaLookup {
 
 class SqliteRecordset;
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public Connection, public StatementControl {
  public:
   explicit SqliteConnection(const std::string& path);
   ~SqliteConnection() override { close(); }
 
   void execute(const std::string& sql) override { open(sql, CursorType::ForwardOnly); }
+  long long rowsAffected() const override { return db_ ? sqlite3_changes64(db_) : -1; }
+  void interrupt() override {
+    if (sqlite3* db = db_) sqlite3_interrupt(db);
+  }
   std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) override;
   void callProcedure(const std::string& name, std::vector<Parameter>& parameters) override;
   std::string nativeText(const std::string& sql) override;
@@ -187,7 +192,7 @@ class ClosedRecordset final : public Recordset {
   }
 };
 
-class SqliteRecordset final : public Recordset {
+class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
  public:
   SqliteRecordset(SqliteConnection& conn, sqlite3_stmt* stmt, CursorType cursor, std::vector<ColumnInfo> columns)
       : conn_(&conn), stmt_(stmt), cursor_(cursor) {
@@ -199,6 +204,7 @@ class SqliteRecordset final : public Recordset {
       // Bits read as Booleans and datetimes as dates: by the declared type of a plain column,
       // else by what the translator knows of the expression.
       const char* decl = sqlite3_column_decltype(stmt, i);
+      declared_.emplace_back(decl ? decl : "");
       std::string d = text::lowerAscii(decl ? decl : "");
       Value::Kind kind = Value::Kind::Null;
       if (d == "bit") kind = Value::Kind::Boolean;
@@ -251,6 +257,10 @@ class SqliteRecordset final : public Recordset {
   }
 
   int fieldCount() const override { return static_cast<int>(names_.size()); }
+  std::string declaredType(int i) const override {
+    checkIndex(i);
+    return declared_[i];
+  }
   const std::string& fieldName(int i) const override {
     checkIndex(i);
     return names_[i];
@@ -345,6 +355,7 @@ class SqliteRecordset final : public Recordset {
   bool closed_ = false;
   std::vector<std::string> names_;
   std::vector<Value::Kind> kinds_;
+  std::vector<std::string> declared_;
   std::vector<std::vector<Value>> rows_;
   size_t pos_ = 0;
 };
@@ -461,6 +472,7 @@ void SqliteConnection::raise(int rc) {
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(SQLITE_INTERRUPT, "Operation cancelled");
   // Faults of the file itself name it: which database is read-only, full or damaged.
   std::string message = sqlite3_errmsg(db_);
   switch (rc & 0xFF) {
