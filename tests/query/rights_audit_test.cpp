@@ -141,6 +141,21 @@ std::set<std::string> rightsOf(db::Connection& conn, const char* table, const ch
 
 // In the fields of a catalogue, a field carrying a key shows the key column itself; returns the
 // captions so changed with their dimension.
+// The group columns of a field, split at the commas outside parentheses.
+std::vector<std::string> groupColumnsOf(const std::string& list) {
+  std::vector<std::string> columns(1);
+  int depth = 0;
+  for (char c : list) {
+    if (c == ',' && depth == 0) {
+      columns.emplace_back();
+      continue;
+    }
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    columns.back() += c;
+  }
+  return columns;
+}
+
 std::map<std::string, Dimension> showKeys(int type, vq::OutPutFieldTable& fields) {
   std::map<std::string, Dimension> keyed;
   for (vq::OutputField& f : fields) {
