@@ -19,6 +19,8 @@
 //         the same rows alone.
 // excel:  the order report with sizes exported as a workbook against a plain libxlsxwriter
 //         program writing the same cells, and the peak memory of both.
+// wizard: the packing-list wizard's statistics on --db against its extraction and result
+//         statements run alone.
 // print:  the printed report of 100,000 records laid out and written to PDF (var/bench-print.db)
 //         against a plain QPainter program drawing the same lines on as many pages.
 // The databases are made by the demo generator when they are missing.
@@ -47,6 +49,8 @@ void benchPreview(const std::string& databasePath);
 void benchExcel(const std::string& databasePath, int repeat);
 // In print_bench.cpp: the printed report to PDF against plain QPainter drawing.
 void benchPrint(int repeat);
+// In wizard_bench.cpp: the packing-list statistics against their statements alone.
+void benchWizard(const std::string& databasePath, int repeat);
 #include "bench/order_report.h"
 #include "demo/generator.h"
 #include "platform/db/connection.h"
@@ -164,13 +168,13 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|wizard] [--trace]\n");
       return 2;
     }
   }
   if (!only.empty() && only != "order" && only != "report" && only != "sales" && only != "finance" && only != "dialog" &&
-      only != "preview" && only != "excel" && only != "print") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel or print)\n", only.c_str());
+      only != "preview" && only != "excel" && only != "print" && only != "wizard") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel, print or wizard)\n", only.c_str());
     return 2;
   }
   try {
@@ -187,6 +191,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "preview") benchPreview(path);
     if (only.empty() || only == "excel") benchExcel(path, repeat);
     if (only.empty() || only == "print") benchPrint(repeat);
+    if (only.empty() || only == "wizard") benchWizard(path, repeat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velquist_bench: %s\n", e.what());
     return 1;

@@ -72,6 +72,22 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
 // PageHeaderHeight, Pages, DataQuery).
 int runReportPrinted(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
+struct WizardOptions {
+  ComponentOptions component;
+  std::vector<DialogAction> actions;  // in command-line order
+  bool dump = false;
+  bool run = false;            // press the statistics button and write a result
+  std::string output = "tsv";  // tsv: the result's rows; xlsx: a workbook (--out)
+  int result = 1;              // which result (the packing list has two: 1 packed, 2 split)
+  std::string out;             // file instead of standard output (required for xlsx)
+  bool force = false;          // xlsx: replace an existing --out file
+  std::string answer = "yes";
+};
+// velquist wizard: loads the wizard window of type 80 or 250, applies the actions, prints its
+// state (--dump) and runs its statistics (--run): a header line of the result's column names
+// and its rows as the grid shows them (tsv), or the result's workbook (xlsx).
+int runWizard(const WizardOptions& options, std::ostream& out, std::ostream& err);
+
 struct GuiOptions {
   DialogOptions dialog;
   std::string sizes;       // "on", "off" or empty

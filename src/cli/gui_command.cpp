@@ -16,7 +16,12 @@
 #include "ui/modal.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
+<<<<<<< HEAD
 #include "ui/statement_progress.h"
+=======
+#include "ui/wizard_view.h"
+#include "cli/wizard_actions.h"
+>>>>>>> main
 
 namespace cli {
 namespace {
@@ -38,6 +43,34 @@ class PreviewScreenshot : public vq::ReportOutput {
   const vq::frmSearch& form_;
   std::string file_;
 };
+
+// A wizard window (types 80 and 250) after the actions, drawn on page --page.
+int wizardScreenshot(vq::WindowKind kind, const GuiOptions& o, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<vq::WizardWindow> model = ui::newDesktopWizard(kind);
+  model->Form_Load();
+  int code = 0;
+  try {
+    for (const DialogAction& a : o.dialog.actions) applyWizardAction(*model, a);
+    if (o.page >= model->SSTab1.Tabs()) {
+      err << "velquist: " << model->caption << " has pages 0 to " << model->SSTab1.Tabs() - 1 << ", not " << o.page
+          << "\n";
+      code = 1;
+    } else {
+      ui::WizardView view(*model);
+      view.setAttribute(Qt::WA_DontShowOnScreen, true);
+      view.show();
+      if (!view.screenshot(o.page).save(QString::fromStdString(o.screenshot), "PNG")) {
+        err << "velquist: cannot write " << o.screenshot << "\n";
+        code = 1;
+      }
+    }
+  } catch (const std::invalid_argument& e) {
+    err << "velquist: " << e.what() << "\n";
+    code = 1;
+  }
+  model->Form_Unload();
+  return code;
+}
 
 }  // namespace
 
@@ -61,12 +94,8 @@ int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
   int code = 0;
   vq::cQuery::setWindowRunner([&](vq::WindowKind kind) {
     if (kind != vq::WindowKind::Search) {
-      if (screenshot) {
-        err << "velquist: " << ui::notAvailableMessage(kind) << "\n";
-        code = 1;
-      } else {
-        ui::runWindow(kind);
-      }
+      if (!screenshot) return ui::runWindow(kind);
+      code = wizardScreenshot(kind, o, out, err);
       return;
     }
     vq::frmSearch model;

@@ -17,20 +17,13 @@
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/statement_progress.h"
+#include "ui/wizard_view.h"
 
 namespace ui {
 
-const char* notAvailableMessage(vq::WindowKind kind) {
-  return kind == vq::WindowKind::PackSearch ? "包装单查询向导尚未提供，请使用其它报表。"
-                                            : "代用券查询向导尚未提供，请使用其它报表。";
-}
-
 void runWindow(vq::WindowKind kind) {
   ensureApplication();
-  if (kind != vq::WindowKind::Search) {
-    vq::dialogs().message(notAvailableMessage(kind), "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
-    return;
-  }
+  if (kind != vq::WindowKind::Search) return runWizardWindow(kind);
   vq::frmSearch model;
   PreviewOutput output(&model);
   model.onConfirm = [&](vq::frmSearch& f) {
