@@ -16,12 +16,9 @@
 #include "ui/modal.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
-<<<<<<< HEAD
 #include "ui/statement_progress.h"
-=======
 #include "ui/wizard_view.h"
 #include "cli/wizard_actions.h"
->>>>>>> main
 
 namespace cli {
 namespace {
