@@ -4,8 +4,10 @@
 //   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
-//         detail rows) against a hand-written native query.
-// report: the same order report as a clerk runs it, from "确定" to the last row fetched.
+//         detail rows) against a hand-written native query; then against the same query on the
+//         floor copy (…floor.db: text normalised, BINARY collation, no extension functions).
+// report: the same order report as a clerk runs it, from "确定" to the last row fetched, against
+//         both baselines.
 // sales:  retail sales (type 21), the slowest shop-document or price report on --db, as the
 //         head office runs it, from "确定" to the last row fetched, against a native query.
 // finance: payments received (type 27), the slowest finance or master-data report on --db,
@@ -37,6 +39,7 @@
 #include "bench/compare.h"
 #include "bench/dialog_load.h"
 #include "bench/finance_report_bench.h"
+#include "bench/floor_database.h"
 #include "bench/report_run_bench.h"
 #include "bench/shop_sales_bench.h"
 
@@ -75,10 +78,12 @@ Outcome runComponent(const std::string& path, const std::string& tsql, int quant
   return o;
 }
 
-Outcome runNative(const std::string& path, const std::string& sql, int quantityColumn) {
+// `collation`: the database declares the host collation, which the connection then needs; the
+// floor copy is read without any extension.
+Outcome runNative(const std::string& path, const std::string& sql, int quantityColumn, bool collation = true) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  db::sqlite::registerExtensions(db);  // the schema's collation
+  if (collation) db::sqlite::registerExtensions(db);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
@@ -129,6 +134,10 @@ void orderBench(const std::string& path, int repeat) {
   compare("order report with sizes", repeat, 1.3,
           [&] { return runComponent(path, report.tsql, report.quantityColumn); },
           [&] { return runNative(path, report.nativeSql, report.quantityColumn); });
+  const std::string floor = bench::ensureFloorDatabase(path);
+  compare("order statement vs floor", repeat, 1.25,
+          [&] { return runComponent(path, report.tsql, report.quantityColumn); },
+          [&] { return runNative(floor, report.nativeSql, report.quantityColumn, false); });
 }
 
 // The dialog's pick lists against the same statements alone; "quantity" is the bytes of the entries.

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/floor_database.h"
 #include "bench/order_report.h"
 #include "component/cquery.h"
 #include "component/query_state.h"
@@ -72,14 +74,19 @@ double runComponent(const std::string& path, long long& rows, double& quantity) 
   return ms;
 }
 
-double runNative(const std::string& path, long long& rows, double& quantity) {
+// The hand-written native query on `path`; `collation`: the database declares the host collation,
+// which the connection then needs, else the connection has no extension at all.
+double runNative(const std::string& path, bool collation, long long& rows, double& quantity) {
   OrderReport report = orderReport(10);
   auto t0 = Clock::now();
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  db::sqlite::registerExtensions(db);
+  if (collation) db::sqlite::registerExtensions(db);
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, report.nativeSql.c_str(), -1, &stmt, nullptr);
+  if (sqlite3_prepare_v2(db, report.nativeSql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
   int n = sqlite3_column_count(stmt);
   std::string sink;
   rows = 0;
@@ -97,23 +104,35 @@ double runNative(const std::string& path, long long& rows, double& quantity) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void printRatio(const char* name, double component, double baseline, double target, long long ra, long long rb, double qa,
+                double qb) {
+  const double ratio = component / baseline;
+  std::printf("%-28s component %9.1f ms   baseline %9.1f ms   ratio %.2f (target <= %.2f) %s\n", name, component,
+              baseline, ratio, target, ratio <= target ? "ok" : "OVER TARGET");
+  std::printf("%-28s rows %lld / %lld, quantity %.0f / %.0f %s\n", "", ra, rb, qa, qb,
+              ra == rb && qa == qb ? "(same rows)" : "(ROWS DIFFER)");
+}
+
 }  // namespace
 
 void benchReportRun(const std::string& path, int repeat) {
-  std::vector<double> a, b;
-  long long ra = 0, rb = 0;
-  double qa = 0, qb = 0;
+  const std::string floor = ensureFloorDatabase(path);
+  std::vector<double> a, b, c;
+  long long ra = 0, rb = 0, rc = 0;
+  double qa = 0, qb = 0, qc = 0;
   for (int k = 0; k < repeat; ++k) {
     a.push_back(runComponent(path, ra, qa));
-    b.push_back(runNative(path, rb, qb));
+    b.push_back(runNative(path, true, rb, qb));
+    c.push_back(runNative(floor, false, rc, qc));
   }
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  double ma = a[a.size() / 2], mb = b[b.size() / 2], ratio = ma / mb;
-  std::printf("%-28s component %9.1f ms   baseline %9.1f ms   ratio %.2f (target <= 1.30) %s\n", "order report run (确定)", ma,
-              mb, ratio, ratio <= 1.3 ? "ok" : "OVER TARGET");
-  std::printf("%-28s rows %lld / %lld, quantity %.0f / %.0f %s\n", "", ra, rb, qa, qb,
-              ra == rb && qa == qb ? "(same rows)" : "(ROWS DIFFER)");
+  printRatio("order report run (确定)", median(a), median(b), 1.3, ra, rb, qa, qb);
+  // Against SQLite doing the same work without emulating anything: what the emulation costs.
+  printRatio("report run vs floor", median(a), median(c), 1.25, ra, rc, qa, qc);
 }
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 #include <QPixmap>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "ui/modal.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/statement_progress.h"
 #include "ui/wizard_view.h"
 #include "cli/wizard_actions.h"
 
@@ -98,6 +100,8 @@ int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
     PreviewScreenshot shot(model, o.screenshot);
     const bool previewShot = screenshot && o.output == "preview";
     model.onConfirm = [&](vq::frmSearch& f) {
+      std::optional<ui::ProgressWatch> watch;  // the wait of a long statement, with "取消"
+      if (vq::state().Conn) watch.emplace(*vq::state().Conn, nullptr);
       if (previewShot) vq::ConfirmReport(f, shot);
       else vq::ConfirmReport(f, previewOutput);
     };

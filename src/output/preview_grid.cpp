@@ -39,8 +39,8 @@ void PreviewGrid::bind(db::Recordset& recordset) {
         case Kind::Boolean: column.appendInteger(v.toInt(), PreviewColumn::Kind::Boolean); break;
         case Kind::Integer: column.appendInteger(v.toInt()); break;
         case Kind::Real: column.appendReal(v.toReal()); break;
-        case Kind::Text: column.appendText(v.toText()); break;
-        case Kind::DateTime: column.appendText(v.toText(), PreviewColumn::Kind::DateTime); break;
+        case Kind::Text: column.appendText(v.textView()); break;
+        case Kind::DateTime: column.appendText(v.textView(), PreviewColumn::Kind::DateTime); break;
       }
     }
   }

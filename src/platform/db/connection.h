@@ -49,6 +49,7 @@ struct Parameter {
   ParameterDirection direction = ParameterDirection::Input;
 };
 
+// A connection serves one thread at a time: it takes no lock of its own on every call.
 class Connection {
  public:
   virtual ~Connection() = default;
