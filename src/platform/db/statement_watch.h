@@ -3,12 +3,9 @@
 #include <functional>
 
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 
 namespace db {
-
-namespace errors {
-constexpr int kCancelled = 3712;  // the statement was cancelled by its watcher ("取消")
-}  // namespace errors
 
 // Called now and then (about ten times a second) while a statement of the connection runs or
 // its rows are fetched, with the number of rows fetched on the connection since the watch was
