@@ -19,6 +19,7 @@
 #include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/odbc/odbc_login.h"
 #include "support/database.h"
+#include "support/velquist_run.h"
 
 namespace {
 
@@ -61,20 +62,8 @@ class OdbcPostgres : public ::testing::Test {
   std::unique_ptr<db::OdbcConnection> conn_;
 };
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result velquist(std::vector<std::string> args) {
-  args.insert(args.begin(), "velquist");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  int code = cli::run(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::velquist;
 
 TEST_F(OdbcPostgres, TheServersOwnTimeoutReadsAsQueryTimeoutExpired) {
   conn_->setCommandTimeout(1);
