@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,38 @@ QGridLayout* gridOn(QWidget* w, int margin = 8) {
   g->setVerticalSpacing(6);
   return g;
 }
+
+
+// Passes the grid's mouse moves on to its result panel, with the buttons and keys held and the
+// position in twips.
+class GridMouseRelay : public QObject {
+ public:
+  GridMouseRelay(vq::CtlVsResult& panel, QWidget* viewport) : QObject(viewport), panel_(panel) {
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      const auto* move = static_cast<QMouseEvent*>(e);
+      const Qt::MouseButtons held = move->buttons();
+      const Qt::KeyboardModifiers keys = move->modifiers();
+      const short button = static_cast<short>((held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
+                                              (held & Qt::MiddleButton ? 4 : 0));
+      const short shift = static_cast<short>((keys & Qt::ShiftModifier ? 1 : 0) | (keys & Qt::ControlModifier ? 2 : 0) |
+                                             (keys & Qt::AltModifier ? 4 : 0));
+      const auto* widget = static_cast<QWidget*>(watched);
+      const double twipsX = 1440.0 / widget->logicalDpiX(), twipsY = 1440.0 / widget->logicalDpiY();
+      panel_.FGrid_MouseMove(button, shift, static_cast<float>(move->position().x() * twipsX),
+                             static_cast<float>(move->position().y() * twipsY));
+    }
+    return false;
+  }
+
+ private:
+  vq::CtlVsResult& panel_;
+};
 
 }  // namespace
 
@@ -227,6 +260,9 @@ void WizardView::buildResultPage(vq::CtlVsResult& panel, QWidget* page) {
   r.table->setHorizontalHeader(r.header);
   r.table->setModel(r.model);
   r.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QObject::connect(r.table, &QTableView::clicked, [&panel] { panel.FGrid_Click(); });
+  QObject::connect(r.table, &QTableView::doubleClicked, [&panel] { panel.FGrid_DblClick(); });
+  new GridMouseRelay(panel, r.table->viewport());
   r.table->setAlternatingRowColors(true);
   r.table->setWordWrap(false);
   r.table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -104,6 +104,21 @@ class CtlVsResult : public Control {
   // The export button was clicked; nothing reaches the window while the button is off.
   void CmdExport_Click();
   std::function<void()> ExportClick;
+  // The grid's click, double-click and mouse move, passed on to the window when it listens.
+  // Button and Shift as the mouse events carry them (1 left, 2 right, 4 middle; 1 Shift,
+  // 2 Ctrl, 4 Alt); X and Y in twips from the grid's top-left corner.
+  void FGrid_Click() {
+    if (Click) Click();
+  }
+  void FGrid_DblClick() {
+    if (DblClick) DblClick();
+  }
+  void FGrid_MouseMove(short button, short shift, float x, float y) {
+    if (MouseMove) MouseMove(button, shift, x, y);
+  }
+  std::function<void()> Click;
+  std::function<void()> DblClick;
+  std::function<void(short Button, short Shift, float X, float Y)> MouseMove;
   // The view repaints the progress bar after every step.
   std::function<void()> onProgress;
 };

@@ -5,6 +5,7 @@
 
 #include "component/database_routines.h"
 #include "component/query_state.h"
+#include "platform/db/statement_watch.h"
 #include "query/selection_tables.h"
 #include "search/ctl_list_move.h"
 
@@ -77,10 +78,17 @@ void WizardWindow::beginRun() {
   db::Connection& conn = state().conn();
   oldTimeout_ = conn.commandTimeout();
   conn.setCommandTimeout(3000);
+  // A long statement stays cancellable: the screen keeps working while it runs, and "取消"
+  // interrupts it where the backend can watch its statements.
+  db::setStatementWatch(conn, [this](long long) {
+    if (doEvents) doEvents();
+    return !cancel_;
+  });
 }
 
 void WizardWindow::finishRun() {
   db::Connection& conn = state().conn();
+  db::setStatementWatch(conn, {});
   conn.setCommandTimeout(oldTimeout_);
   running_ = false;
   SSTab1.enabled = true;

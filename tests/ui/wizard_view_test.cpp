@@ -3,6 +3,9 @@
 // the preview's table model, and the cancel button stopping a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -89,6 +92,36 @@ TEST_F(WizardViews, TheBarsStatisticsButtonFillsTheResultGrid) {
   ASSERT_NE(exportButton, nullptr);
   EXPECT_TRUE(exportButton->isEnabled());
   for (QProgressBar* bar : view.findChildren<QProgressBar*>()) EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(WizardViews, TheResultGridsMouseReachesItsPanel) {
+  open(80);
+  vq::frmPackSearch model;
+  model.Form_Load();
+  ui::WizardView view(model);
+  view.setAttribute(Qt::WA_DontShowOnScreen, true);
+  view.show();
+  model.CtlWizard1.CmdCalculate_Click();
+  ASSERT_TRUE(model.lastRunSucceeded);
+  ASSERT_EQ(view.tabs()->currentIndex(), 5);  // the split list's result, where the run ends
+  QApplication::processEvents();
+  std::vector<std::string> events;
+  model.CtlVsResult2.Click = [&] { events.push_back("Click"); };
+  model.CtlVsResult2.DblClick = [&] { events.push_back("DblClick"); };
+  model.CtlVsResult2.MouseMove = [&](short button, short shift, float x, float y) {
+    events.push_back("MouseMove " + std::to_string(button) + " " + std::to_string(shift) + (x > 0 && y > 0 ? " inside" : ""));
+  };
+  QTableView* grid = view.findChildren<QTableView*>().back();
+  const QPoint cell = grid->visualRect(grid->model()->index(1, 1)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+  QMouseEvent move(QEvent::MouseMove, QPointF(cell), grid->viewport()->mapToGlobal(QPointF(cell)), Qt::NoButton,
+                   Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front(), "Click");
+  EXPECT_NE(std::find(events.begin(), events.end(), "MouseMove 1 1 inside"), events.end());
+  EXPECT_EQ(events.back(), "DblClick");
 }
 
 TEST_F(WizardViews, CancelDuringARunKeepsTheWindowOpen) {
