@@ -677,7 +677,8 @@ Connection_::Connection_(const OdbcLogin& login) : secret_(login.password) {
   std::string full = login.connectionString;
   if (!login.password.empty()) {
     if (!full.empty() && full.back() != ';') full += ';';
-    full += "PWD=" + bracedValue(login.password);
+    // Closed by a semicolon: FreeTDS does not take a braced value that ends the string.
+    full += "PWD=" + bracedValue(login.password) + ";";
   }
   WideString wide = toWide(full);
   std::fill(full.begin(), full.end(), '\0');
