@@ -40,6 +40,7 @@
 #include "bench/dialog_load.h"
 #include "bench/finance_report_bench.h"
 #include "bench/floor_database.h"
+#include "bench/report_confirm.h"
 #include "bench/report_run_bench.h"
 #include "bench/shop_sales_bench.h"
 
@@ -62,6 +63,7 @@ using Clock = std::chrono::steady_clock;
 
 using bench::Outcome;
 using bench::compare;
+using bench::readNative;
 
 Outcome runComponent(const std::string& path, const std::string& tsql, int quantityColumn) {
   auto conn = db::openSqlite(path);
@@ -78,32 +80,6 @@ Outcome runComponent(const std::string& path, const std::string& tsql, int quant
   return o;
 }
 
-// `collation`: the database declares the host collation, which the connection then needs; the
-// floor copy is read without any extension.
-Outcome runNative(const std::string& path, const std::string& sql, int quantityColumn, bool collation = true) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (collation) db::sqlite::registerExtensions(db);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
-  Outcome o;
-  int n = sqlite3_column_count(stmt);
-  std::string sink;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    ++o.rows;
-    for (int i = 0; i < n; ++i) {
-      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      sink.assign(p ? p : "");
-    }
-    o.quantity += sqlite3_column_double(stmt, quantityColumn);
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return o;
-}
 
 // Makes the demo database at `path` unless it exists.
 void ensureDatabase(const std::string& path, const demo::Options& o) {
@@ -133,11 +109,11 @@ void orderBench(const std::string& path, int repeat) {
   bench::OrderReport report = bench::orderReport(10);
   compare("order report with sizes", repeat, 1.3,
           [&] { return runComponent(path, report.tsql, report.quantityColumn); },
-          [&] { return runNative(path, report.nativeSql, report.quantityColumn); });
+          [&] { return readNative(path, report.nativeSql, report.quantityColumn); });
   const std::string floor = bench::ensureFloorDatabase(path);
   compare("order statement vs floor", repeat, 1.25,
           [&] { return runComponent(path, report.tsql, report.quantityColumn); },
-          [&] { return runNative(floor, report.nativeSql, report.quantityColumn, false); });
+          [&] { return readNative(floor, report.nativeSql, report.quantityColumn, false); });
 }
 
 // The dialog's pick lists against the same statements alone; "quantity" is the bytes of the entries.
