@@ -177,6 +177,7 @@ TEST(FailureCases, AFullStandardOutputIsAFailure) {
       {"report", "report --db '" + db + "' --type 1 --user admin --fields 店铺编号,数量 --output tsv"},
       {"info", "info --db '" + db + "' --type 1"},
       {"fields", "fields --db '" + db + "' --type 1"},
+      {"dialog", "dialog --db '" + db + "' --type 1 --user admin --dump"},
       {"help", "--help"},
   };
   for (const Case& c : cases) {

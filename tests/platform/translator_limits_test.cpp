@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "support/database.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(TranslatorLimits, LengthsAndNumbersThatDoNotFitAreErrors) {
 // Mutated real statements: whatever comes out either runs or is refused with a message; the
 // process never dies. Bounded in cases and in time.
 TEST_F(TranslatorLimits, MangledStatementsNeverCrash) {
-  const std::vector<std::string> seeds = {
+  std::vector<std::string> seeds = {
       "SELECT IsNull([Customer].[Customer_ID],'') As [店铺编号],SUM(IsNull([Orders].[Nums],0)) As [数量] FROM [Orders] "
       "LEFT JOIN [Customer] ON [Orders].[Customer_ID]=[Customer].[Customer_ID] WHERE [Orders].[Order_Date]>='2008-01-01' "
       "And [Orders].[Customer_ID] IN (SELECT Customer_ID FROM Customer WHERE Discount > 0.5) "
@@ -112,6 +113,11 @@ TEST_F(TranslatorLimits, MangledStatementsNeverCrash) {
       "AND OrderID LIKE 'O%' AND Customer_ID IS NOT NULL",
       "SELECT COUNT(*) AS n FROM (SELECT DISTINCT Customer_ID FROM Orders) AS t",
   };
+  // Report statements as the builders write them (their tables are not in this database:
+  // the translator still reads them whole before the backend refuses them).
+  for (const char* report : {"builders/orders/every-condition-1.sql", "builders/orders/clerk-310.sql",
+                             "builders/warehouse/every-condition-12.sql", "builders/warehouse/clerk-60.sql"})
+    seeds.push_back(testing_support::golden(report));
   const std::vector<std::string> pieces = {"(", ")", ",", "'", "[", "]", "SELECT ", " FROM ", "IsNull(", "Convert(", "CASE ",
                                            " WHEN ", " END", "-", "+", "*", "/", "NOT ", " IN ", "99999999999", "1e999",
                                            "Char(", "''", "N'", ".", "=", "<>", " AND ", " OR ", "@", "--", "中"};

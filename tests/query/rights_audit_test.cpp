@@ -66,6 +66,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 // second-level agents are not shops of the rights tables.
 Dimension dimensionOf(const std::string& groupColumn) {
   std::string g = lower(trimmed(groupColumn));
+  // IsNull(column,'') keys what its column keys.
+  if (g.rfind("isnull(", 0) == 0 && g.size() > 11 && g.compare(g.size() - 4, 4, ",'')") == 0)
+    g = trimmed(g.substr(7, g.size() - 11));
   g.erase(std::remove_if(g.begin(), g.end(), [](char c) { return c == '[' || c == ']'; }), g.end());
   size_t dot = g.rfind('.');
   std::string table = dot == std::string::npos ? "" : g.substr(0, dot);
@@ -138,10 +141,25 @@ std::set<std::string> rightsOf(db::Connection& conn, const char* table, const ch
 
 // In the fields of a catalogue, a field carrying a key shows the key column itself; returns the
 // captions so changed with their dimension.
+// The group columns of a field, split at the commas outside parentheses.
+std::vector<std::string> groupColumnsOf(const std::string& list) {
+  std::vector<std::string> columns(1);
+  int depth = 0;
+  for (char c : list) {
+    if (c == ',' && depth == 0) {
+      columns.emplace_back();
+      continue;
+    }
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    columns.back() += c;
+  }
+  return columns;
+}
+
 std::map<std::string, Dimension> showKeys(int type, vq::OutPutFieldTable& fields) {
   std::map<std::string, Dimension> keyed;
   for (vq::OutputField& f : fields) {
-    for (const std::string& g : split(f.groupColumns, ',')) {
+    for (const std::string& g : groupColumnsOf(f.groupColumns)) {
       Dimension d = auditedAs(type, g);
       if (d == Dimension::None) continue;
       f.expression = trimmed(g);
@@ -251,6 +269,8 @@ TEST_F(RightsAudit, KeyColumnsAreSortedByDimension) {
       {"[Transfer].[ToCompany_ID]", Dimension::Company},
       {"[SecCustomer].[SecCustomer_ID]", Dimension::None},
       {"[Customer].[Customer_Na]", Dimension::None},
+      {"IsNull(Sb.[Customer_Id],'')", Dimension::Shop},
+      {"IsNull([Goods].[Supply_No],'')", Dimension::None},
   };
   for (const auto& [column, d] : cases) EXPECT_EQ(nameOf(dimensionOf(column)), std::string(nameOf(d))) << column;
   EXPECT_EQ(auditedAs(32, "[Customer].[WareHouse_No]"), Dimension::None);
