@@ -119,20 +119,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return parts;
 }
 
-// The columns of a group list, split at the commas outside parentheses
-// ("IsNull(Sb.[Customer_Id],'')" is one column).
-std::vector<std::string> groupColumnsOf(const std::string& s) {
-  std::vector<std::string> parts(1);
-  int depth = 0;
-  for (char c : s) {
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (c == ',' && depth == 0) parts.emplace_back();
-    else parts.back() += c;
-  }
-  return parts;
-}
-
 // The rows of a rendered result set: header first.
 std::vector<std::vector<std::string>> rowsOf(const std::string& rendered) {
   std::vector<std::vector<std::string>> rows;
