@@ -13,8 +13,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build ccache pkg-config libsqlite3-dev libfmt-dev libcli11-dev
           libinih-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk
           libxlsxwriter-dev xdg-utils libreoffice-calc-nogui python3-openpyxl qt6-translations-l10n
-          libzint-dev poppler-utils zbar-tools
-          freetds-bin tdsodbc python3-tds)
+          libzint-dev poppler-utils zbar-tools unixodbc-dev libsqliteodbc odbc-postgresql postgresql
+          tdsodbc freetds-bin python3-tds)
 
 ensure_packages() {
   local missing=()

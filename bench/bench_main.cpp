@@ -4,8 +4,10 @@
 //   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|serve] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
-//         detail rows) against a hand-written native query.
-// report: the same order report as a clerk runs it, from "确定" to the last row fetched.
+//         detail rows) against a hand-written native query; then against the same query on the
+//         floor copy (…floor.db: text normalised, BINARY collation, no extension functions).
+// report: the same order report as a clerk runs it, from "确定" to the last row fetched, against
+//         both baselines.
 // sales:  retail sales (type 21), the slowest shop-document or price report on --db, as the
 //         head office runs it, from "确定" to the last row fetched, against a native query.
 // finance: payments received (type 27), the slowest finance or master-data report on --db,
@@ -17,6 +19,8 @@
 //         the same rows alone.
 // excel:  the order report with sizes exported as a workbook against a plain libxlsxwriter
 //         program writing the same cells, and the peak memory of both.
+// wizard: the packing-list wizard's statistics on --db against its extraction and result
+//         statements run alone.
 // serve:  the order report with sizes through unixODBC, FreeTDS and velquist serve against the
 //         same report on the embedded backend.
 // print:  the printed report of 100,000 records laid out and written to PDF (var/bench-print.db)
@@ -37,6 +41,8 @@
 #include "bench/compare.h"
 #include "bench/dialog_load.h"
 #include "bench/finance_report_bench.h"
+#include "bench/floor_database.h"
+#include "bench/report_confirm.h"
 #include "bench/report_run_bench.h"
 #include "bench/shop_sales_bench.h"
 
@@ -46,6 +52,8 @@ void benchPreview(const std::string& databasePath);
 void benchExcel(const std::string& databasePath, int repeat);
 // In print_bench.cpp: the printed report to PDF against plain QPainter drawing.
 void benchPrint(int repeat);
+// In wizard_bench.cpp: the packing-list statistics against their statements alone.
+void benchWizard(const std::string& databasePath, int repeat);
 // In serve_bench.cpp: the order report through FreeTDS and velquist serve against the embedded backend.
 void benchServe(const std::string& databasePath, int repeat);
 #include "bench/order_report.h"
@@ -59,6 +67,7 @@ using Clock = std::chrono::steady_clock;
 
 using bench::Outcome;
 using bench::compare;
+using bench::readNative;
 
 Outcome runComponent(const std::string& path, const std::string& tsql, int quantityColumn) {
   auto conn = db::openSqlite(path);
@@ -75,30 +84,6 @@ Outcome runComponent(const std::string& path, const std::string& tsql, int quant
   return o;
 }
 
-Outcome runNative(const std::string& path, const std::string& sql, int quantityColumn) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  db::sqlite::registerExtensions(db);  // the schema's collation
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
-  Outcome o;
-  int n = sqlite3_column_count(stmt);
-  std::string sink;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    ++o.rows;
-    for (int i = 0; i < n; ++i) {
-      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      sink.assign(p ? p : "");
-    }
-    o.quantity += sqlite3_column_double(stmt, quantityColumn);
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return o;
-}
 
 // Makes the demo database at `path` unless it exists.
 void ensureDatabase(const std::string& path, const demo::Options& o) {
@@ -128,7 +113,11 @@ void orderBench(const std::string& path, int repeat) {
   bench::OrderReport report = bench::orderReport(10);
   compare("order report with sizes", repeat, 1.3,
           [&] { return runComponent(path, report.tsql, report.quantityColumn); },
-          [&] { return runNative(path, report.nativeSql, report.quantityColumn); });
+          [&] { return readNative(path, report.nativeSql, report.quantityColumn); });
+  const std::string floor = bench::ensureFloorDatabase(path);
+  compare("order statement vs floor", repeat, 1.25,
+          [&] { return runComponent(path, report.tsql, report.quantityColumn); },
+          [&] { return readNative(floor, report.nativeSql, report.quantityColumn, false); });
 }
 
 // The dialog's pick lists against the same statements alone; "quantity" is the bytes of the entries.
@@ -159,13 +148,13 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|serve] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|wizard|serve] [--trace]\n");
       return 2;
     }
   }
   if (!only.empty() && only != "order" && only != "report" && only != "sales" && only != "finance" && only != "dialog" &&
-      only != "preview" && only != "excel" && only != "print" && only != "serve") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel, print or serve)\n", only.c_str());
+      only != "preview" && only != "excel" && only != "print" && only != "wizard" && only != "serve") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel, print, wizard or serve)\n", only.c_str());
     return 2;
   }
   try {
@@ -182,6 +171,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "preview") benchPreview(path);
     if (only.empty() || only == "excel") benchExcel(path, repeat);
     if (only.empty() || only == "print") benchPrint(repeat);
+    if (only.empty() || only == "wizard") benchWizard(path, repeat);
     if (only.empty() || only == "serve") benchServe(path, repeat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velquist_bench: %s\n", e.what());

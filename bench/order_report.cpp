@@ -69,6 +69,7 @@ OrderReport orderReport(int n) {
     if (*f.group) group += std::string(group.empty() ? "" : ",") + f.group;
     ++column;
   }
+  r.chosenFields = column;
   std::string sizes;
   for (int i = 1; i <= n; ++i) {
     std::string ref = "[orderdetail].S" + std::to_string(i) + " ";

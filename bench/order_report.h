@@ -9,6 +9,7 @@ struct OrderReport {
   std::string tsql;
   std::string nativeSql;
   int quantityColumn = 0;  // index of the "数量" column in both
+  int chosenFields = 0;    // the report's own columns, before the size columns
 };
 
 // `sizeCount`: the number of size columns S1…Sn of the detail tables.

@@ -10,6 +10,7 @@
 #include "demo/documents.h"
 #include "demo/shop_transfers.h"
 #include "demo/table_writer.h"
+#include "demo/wizard_documents.h"
 #include "demo/world.h"
 #include "platform/db/sqlite/extensions.h"
 #include "platform/fs/atomic_file.h"
@@ -77,6 +78,7 @@ std::vector<TableCount> fill(const std::string& path, const Options& options) {
                                                       options.shops ? options.shops : kStandardShops);
   detail::writeDocuments(db, world, options.scale, options.seed);
   detail::moveTransfersBetweenFirstShops(db, world);
+  detail::refineWizardDocuments(db);
   // An order line answers one line of a request or of a purchase: a request or purchase line is
   // never referred to by two order lines of the same goods.
   detail::execute(db,

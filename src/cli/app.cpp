@@ -43,9 +43,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   SqlOptions sql;
   auto* sqlCmd = app.add_subcommand("sql", "Run T-SQL statements on one connection and print their result sets");
-  sqlCmd->add_option("--db", sql.db, "Database file of the embedded backend")->required();
+  addDatabaseFlags(*sqlCmd, sql.db, sql.odbc, sql.odbcPasswordFile);
   sqlCmd->add_option("statements", sql.statements, "Statements, run in order")->required();
-  sqlCmd->add_flag("--translate", sql.translate, "Print the SQLite text the embedded backend runs, without running it");
+  sqlCmd->add_flag("--translate", sql.translate,
+                   "Print the text the backend runs (the embedded backend's SQLite; a server's T-SQL as given), "
+                   "without running it");
   addCommandTimeoutFlag(*sqlCmd, sql.commandTimeout);
 
   DemoOptions demo;
@@ -112,6 +114,28 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   reportCmd->add_option("--paper", report.paper, "pdf, print-layout: A4 (default), A3, A5, B4, B5, Letter, Legal or WIDTHxHEIGHTmm");
   reportCmd->add_flag("--landscape", report.landscape, "pdf, print-layout: landscape paper");
 
+  DoctorOptions doctor;
+  auto* doctorCmd = app.add_subcommand("doctor", "Check a host database before go-live: one line per check, ok or FAIL");
+  addDatabaseFlags(*doctorCmd, doctor.db, doctor.odbc, doctor.odbcPasswordFile);
+  doctorCmd->add_option("--command-timeout", doctor.commandTimeout, "Seconds the time-out check allows (default 1)")
+      ->check(CLI::Range(1, 60));
+
+  WizardOptions wizard;
+  std::vector<std::string> wizardActionArgs;
+  auto* wizardCmd = app.add_subcommand(
+      "wizard", "Load the wizard window of type 80 (packing lists) or 250 (token coils), apply actions, print its "
+                "state or run its statistics");
+  addComponentFlags(*wizardCmd, wizard.component);
+  addDialogActionFlags(*wizardCmd, wizardActionArgs, wizard.answer);
+  wizardCmd->add_flag("--dump", wizard.dump, "Print the window's state after the actions");
+  wizardCmd->add_flag("--run", wizard.run, "Press the statistics button and write a result");
+  wizardCmd->add_option("--output", wizard.output, "With --run: tsv (the result's rows, default) or xlsx (a workbook, --out)")
+      ->check(CLI::IsMember({"tsv", "xlsx"}));
+  wizardCmd->add_option("--result", wizard.result, "With --run: which result, 1 (default) or 2 (the split list of type 80)")
+      ->check(CLI::Range(1, 2));
+  wizardCmd->add_option("--out", wizard.out, "Write to this file instead of standard output (xlsx: required)");
+  wizardCmd->add_flag("--force", wizard.force, "xlsx: replace an existing --out file");
+
   GuiOptions gui;
   std::vector<std::string> guiActionArgs;
   auto* guiCmd = app.add_subcommand("gui", "Open the query dialog as a host does, or draw it (or its preview) to a PNG");
@@ -167,12 +191,17 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto runCommand = [&]() -> int {
     if (sqlCmd->parsed()) return runSql(sql, out, err);
     if (demoCmd->parsed()) return runDemoDb(demo, out, err);
+    if (doctorCmd->parsed()) return runDoctor(doctor, out, err);
     if (serveCmd->parsed()) return runServe(serve, out, err);
     if (infoCmd->parsed()) return runInfo(info, out, err);
     if (fieldsCmd->parsed()) return runFields(fields, out, err);
     if (guiCmd->parsed()) {
       gui.dialog.actions = scanActions(argc, argv);
       return runGui(gui, out, err);
+    }
+    if (wizardCmd->parsed()) {
+      wizard.actions = scanActions(argc, argv);
+      return runWizard(wizard, out, err);
     }
     if (reportCmd->parsed()) {
       report.dialog.actions = scanActions(argc, argv);

@@ -13,6 +13,8 @@ namespace cli {
 
 struct SqlOptions {
   std::string db;
+  std::string odbc;  // a server connection instead of the database file
+  std::string odbcPasswordFile;
   std::vector<std::string> statements;
   bool translate = false;  // print what the backend would run instead of running it
   int commandTimeout = -1;  // seconds each statement may run (0 = none); -1: the connection's default
@@ -30,6 +32,17 @@ struct DemoOptions {
 };
 // velquist demo-db: writes the demo host database and prints its row counts per table.
 int runDemoDb(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+struct DoctorOptions {
+  std::string db;
+  std::string odbc;
+  std::string odbcPasswordFile;
+  int commandTimeout = 1;  // the time-out check's limit, in seconds
+};
+// velquist doctor: checks a host database before go-live, one line per check,
+// "ok<TAB>CHECK<TAB>WHAT WAS FOUND" or "FAIL<TAB>CHECK<TAB>WHAT IS WRONG: WHAT TO DO"; exit 1
+// when any check failed.
+int runDoctor(const DoctorOptions& options, std::ostream& out, std::ostream& err);
 
 // velquist info: the report type, the window it opens and the values showWindow and the query
 // window compute, as name<TAB>value lines.
@@ -71,6 +84,22 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
 // name<TAB>value lines (PaperWidth, ReportWidth, CharLimit, L, column, caption, DetailHeight,
 // PageHeaderHeight, Pages, DataQuery).
 int runReportPrinted(const ReportOptions& options, std::ostream& out, std::ostream& err);
+
+struct WizardOptions {
+  ComponentOptions component;
+  std::vector<DialogAction> actions;  // in command-line order
+  bool dump = false;
+  bool run = false;            // press the statistics button and write a result
+  std::string output = "tsv";  // tsv: the result's rows; xlsx: a workbook (--out)
+  int result = 1;              // which result (the packing list has two: 1 packed, 2 split)
+  std::string out;             // file instead of standard output (required for xlsx)
+  bool force = false;          // xlsx: replace an existing --out file
+  std::string answer = "yes";
+};
+// velquist wizard: loads the wizard window of type 80 or 250, applies the actions, prints its
+// state (--dump) and runs its statistics (--run): a header line of the result's column names
+// and its rows as the grid shows them (tsv), or the result's workbook (xlsx).
+int runWizard(const WizardOptions& options, std::ostream& out, std::ostream& err);
 
 struct GuiOptions {
   DialogOptions dialog;

@@ -1,11 +1,23 @@
 #include "cli/component_options.h"
 
 #include "component/query_state.h"
+#include "platform/db/odbc/odbc_login.h"
 
 namespace cli {
 
+void addDatabaseFlags(CLI::App& command, std::string& db, std::string& odbc, std::string& passwordFile) {
+  auto* database = command.add_option_group("database", "Where the host's database is (one of these)");
+  database->add_option("--db", db, "Database file of the embedded backend");
+  database->add_option("--odbc", odbc,
+                       "ODBC connection string of the host's server: a DSN (\"DSN=zelt;UID=report\") or a driver "
+                       "string; the password comes from the DSN, VELQUIST_ODBC_PASSWORD or --odbc-password-file");
+  database->require_option(1);
+  command.add_option("--odbc-password-file", passwordFile,
+                     "File holding the server password on its first line, readable only by you");
+}
+
 void addComponentFlags(CLI::App& command, ComponentOptions& o) {
-  command.add_option("--db", o.db, "Database file of the embedded backend")->required();
+  addDatabaseFlags(command, o.db, o.odbc, o.odbcPasswordFile);
   command.add_option("--type", o.type, "Report type (1 order report, 27 payments, …)")
       ->required()
       ->check(CLI::Range(-32768, 32767));
@@ -42,6 +54,7 @@ class FixedTimeoutConnection final : public db::Connection {
   std::string nativeText(const std::string& sql) override { return inner_->nativeText(sql); }
   int commandTimeout() const override { return inner_->commandTimeout(); }
   void setCommandTimeout(int) override {}
+  void cancel() override { inner_->cancel(); }
   bool isOpen() const override { return inner_->isOpen(); }
   void close() override { inner_->close(); }
 
@@ -52,7 +65,14 @@ class FixedTimeoutConnection final : public db::Connection {
 }  // namespace
 
 std::shared_ptr<db::Connection> openDatabase(const std::string& file, int commandTimeout) {
-  auto conn = db::openSqlite(file);
+  return openDatabase(file, {}, {}, commandTimeout);
+}
+
+std::shared_ptr<db::Connection> openDatabase(const std::string& file, const std::string& odbc,
+                                             const std::string& passwordFile, int commandTimeout) {
+  std::unique_ptr<db::Connection> conn;
+  if (!odbc.empty()) conn = db::openOdbc(db::commandLineLogin(odbc, passwordFile));
+  else conn = db::openSqlite(file);
   if (commandTimeout < 0) return conn;
   return std::make_shared<FixedTimeoutConnection>(std::move(conn), commandTimeout);
 }
@@ -68,7 +88,7 @@ void addDialogActionFlags(CLI::App& command, std::vector<std::string>& sink, std
 
 std::unique_ptr<vq::cQuery> openComponent(const ComponentOptions& o) {
   auto query = std::make_unique<vq::cQuery>();
-  query->SetConn(openDatabase(o.db, o.commandTimeout));
+  query->SetConn(openDatabase(o.db, o.odbc, o.odbcPasswordFile, o.commandTimeout));
   query->RptType(o.type);
   query->IsLeague(o.league);
   query->JudgeMathod(!o.noJudgeMathod);

@@ -14,14 +14,6 @@ namespace {
 
 using vq::frmSearch;
 
-std::vector<std::string> splitList(const std::string& s) {
-  std::vector<std::string> out;
-  std::stringstream in(s);
-  std::string item;
-  while (std::getline(in, item, ',')) out.push_back(item);
-  return out;
-}
-
 [[noreturn]] void bad(const std::string& what) { throw std::invalid_argument(what); }
 
 // The byte width of the code at the start of an entry of an offered list.
@@ -96,18 +88,8 @@ void setValue(frmSearch& f, vq::Control* c, const std::string& name, const std::
     f.comboLostFocus(*d);
     return;
   }
-  if (auto* cb = dynamic_cast<vq::ComboBox*>(c)) {
-    try {
-      cb->setText(value);
-    } catch (...) {
-      bad("'" + value + "' is not an entry of " + name);
-    }
-    return;
-  }
-  if (auto* p = dynamic_cast<vq::DatePicker*>(c)) {
-    auto date = vq::Date::fromText(value);
-    if (!date) bad("'" + value + "' is not a date yyyy-mm-dd for " + name);
-    p->setValue(*date);
+  if (dynamic_cast<vq::ComboBox*>(c) || dynamic_cast<vq::DatePicker*>(c)) {
+    setPlainValue(*c, name, value);
     return;
   }
   if (auto* box = dynamic_cast<vq::CheckBox*>(c)) {
@@ -155,6 +137,47 @@ vq::Control* control(const frmSearch& f, const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<std::string> splitList(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(item);
+  return out;
+}
+
+bool setPlainValue(vq::Control& control, const std::string& name, const std::string& value) {
+  vq::Control* c = &control;
+  if (auto* t = dynamic_cast<vq::TextBox*>(c)) {
+    t->text = value;
+    return true;
+  }
+  if (auto* cb = dynamic_cast<vq::ComboBox*>(c)) {
+    try {
+      cb->setText(value);
+    } catch (...) {
+      bad("'" + value + "' is not an entry of " + name);
+    }
+    return true;
+  }
+  if (auto* p = dynamic_cast<vq::DatePicker*>(c)) {
+    auto date = vq::Date::fromText(value);
+    if (!date) bad("'" + value + "' is not a date yyyy-mm-dd for " + name);
+    p->setValue(*date);
+    return true;
+  }
+  if (auto* box = dynamic_cast<vq::CheckBox*>(c)) {
+    if (value != "0" && value != "1") bad("a check box takes 1 or 0: " + name);
+    box->value = value == "1" ? 1 : 0;
+    return true;
+  }
+  if (auto* opt = dynamic_cast<vq::OptionButton*>(c)) {
+    if (value != "0" && value != "1") bad("an option button takes 1 or 0: " + name);
+    opt->value = value == "1";
+    return true;
+  }
+  return false;
+}
 
 std::vector<DialogAction> scanActions(int argc, char** argv) {
   std::vector<DialogAction> actions;
@@ -228,6 +251,16 @@ void entries(const vq::ListControl& list, std::ostream& out, const char* prefix 
 
 }  // namespace
 
+void dumpControl(const vq::Control& c, const std::string& name, std::ostream& out) {
+  out << "control\t" << name << '\t' << c.caption << '\t' << (c.enabled ? "enabled" : "disabled") << '\t' << valueOf(c)
+      << '\n';
+  if (auto* list = dynamic_cast<const vq::ListControl*>(&c)) entries(*list, out);
+  if (auto* mover = dynamic_cast<const vq::ctlListMove*>(&c)) {
+    entries(mover->lstAll, out);
+    entries(mover->lstSelected, out, "chosen");
+  }
+}
+
 void dumpDialog(const frmSearch& f, std::ostream& out) {
   out << "caption\t" << f.caption << '\n';
   for (int p = 0; p < f.TabSel.count(); ++p)
@@ -237,14 +270,7 @@ void dumpDialog(const frmSearch& f, std::ostream& out) {
     const int p = page == f.TabSel.count() ? -1 : page;  // the window's own buttons last
     for (const frmSearch::Placement& pl : f.placements()) {
       if (pl.page != p || !f.showing(*pl.control)) continue;
-      const vq::Control& c = *pl.control;
-      out << "control\t" << c.qualifiedName() << '\t' << c.caption << '\t' << (c.enabled ? "enabled" : "disabled") << '\t'
-          << valueOf(c) << '\n';
-      if (auto* list = dynamic_cast<const vq::ListControl*>(&c)) entries(*list, out);
-      if (auto* mover = dynamic_cast<const vq::ctlListMove*>(&c)) {
-        entries(mover->lstAll, out);
-        entries(mover->lstSelected, out, "chosen");
-      }
+      dumpControl(*pl.control, pl.control->qualifiedName(), out);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <QPixmap>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -15,6 +16,9 @@
 #include "ui/modal.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/statement_progress.h"
+#include "ui/wizard_view.h"
+#include "cli/wizard_actions.h"
 
 namespace cli {
 namespace {
@@ -36,6 +40,34 @@ class PreviewScreenshot : public vq::ReportOutput {
   const vq::frmSearch& form_;
   std::string file_;
 };
+
+// A wizard window (types 80 and 250) after the actions, drawn on page --page.
+int wizardScreenshot(vq::WindowKind kind, const GuiOptions& o, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<vq::WizardWindow> model = ui::newDesktopWizard(kind);
+  model->Form_Load();
+  int code = 0;
+  try {
+    for (const DialogAction& a : o.dialog.actions) applyWizardAction(*model, a);
+    if (o.page >= model->SSTab1.Tabs()) {
+      err << "velquist: " << model->caption << " has pages 0 to " << model->SSTab1.Tabs() - 1 << ", not " << o.page
+          << "\n";
+      code = 1;
+    } else {
+      ui::WizardView view(*model);
+      view.setAttribute(Qt::WA_DontShowOnScreen, true);
+      view.show();
+      if (!view.screenshot(o.page).save(QString::fromStdString(o.screenshot), "PNG")) {
+        err << "velquist: cannot write " << o.screenshot << "\n";
+        code = 1;
+      }
+    }
+  } catch (const std::invalid_argument& e) {
+    err << "velquist: " << e.what() << "\n";
+    code = 1;
+  }
+  model->Form_Unload();
+  return code;
+}
 
 }  // namespace
 
@@ -59,12 +91,8 @@ int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
   int code = 0;
   vq::cQuery::setWindowRunner([&](vq::WindowKind kind) {
     if (kind != vq::WindowKind::Search) {
-      if (screenshot) {
-        err << "velquist: " << ui::notAvailableMessage(kind) << "\n";
-        code = 1;
-      } else {
-        ui::runWindow(kind);
-      }
+      if (!screenshot) return ui::runWindow(kind);
+      code = wizardScreenshot(kind, o, out, err);
       return;
     }
     vq::frmSearch model;
@@ -72,6 +100,8 @@ int runGui(const GuiOptions& o, std::ostream& out, std::ostream& err) {
     PreviewScreenshot shot(model, o.screenshot);
     const bool previewShot = screenshot && o.output == "preview";
     model.onConfirm = [&](vq::frmSearch& f) {
+      std::optional<ui::ProgressWatch> watch;  // the wait of a long statement, with "取消"
+      if (vq::state().Conn) watch.emplace(*vq::state().Conn, nullptr);
       if (previewShot) vq::ConfirmReport(f, shot);
       else vq::ConfirmReport(f, previewOutput);
     };

@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/dialog_host.h"
+#include "cli/terminal_progress.h"
 #include "cli/tsv.h"
 #include "component/controls.h"
 #include "component/query_state.h"
@@ -139,7 +140,10 @@ int runReportPrinted(const ReportOptions& options, std::ostream& out, std::ostre
   int code = withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
     PrintedOutput output(options, *paper, form, target, pdf.get());
-    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.onConfirm = [&](vq::frmSearch& f) {
+      TerminalProgress progress(err);
+      vq::ConfirmReport(f, output);
+    };
     form.cmdOk_Click();
     // A run that ended in a message (no field chosen, no rows, an error) printed nothing.
     return output.wrote();

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/dialog_actions.h"
 #include "cli/dialog_host.h"
+#include "cli/terminal_progress.h"
 #include "cli/tsv.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
@@ -81,7 +82,10 @@ int runReportWorkbook(const ReportOptions& options, std::ostream& err) {
       return false;
     }
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
-    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.onConfirm = [&](vq::frmSearch& f) {
+      TerminalProgress progress(err);
+      vq::ConfirmReport(f, output);
+    };
     form.cmdOk_Click();
     // No rows, no field chosen or an error: a message was shown and no file was written.
     return output.wrote();
@@ -98,7 +102,10 @@ int runReportPreview(const ReportOptions& options, std::ostream& err) {
   return withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
     ui::PreviewOutput output(&form);
-    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.onConfirm = [&](vq::frmSearch& f) {
+      TerminalProgress progress(err);
+      vq::ConfirmReport(f, output);
+    };
     size_t shownBefore = dialogs.shown().size();
     form.cmdOk_Click();
     return dialogs.shown().size() == shownBefore;
@@ -118,7 +125,10 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   TextOutput output(target, file ? options.out : "standard output", options.output == "tsv");
   int code = withQueryDialog(options.dialog, err, [&](vq::frmSearch& form, vq::RecordingDialogs& dialogs) {
     if (options.sizes == "on" || options.sizes == "off") form.chkSizeFields.value = options.sizes == "on" ? 1 : 0;
-    form.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+    form.onConfirm = [&](vq::frmSearch& f) {
+      TerminalProgress progress(err);
+      vq::ConfirmReport(f, output);
+    };
     size_t shownBefore = dialogs.shown().size();
     form.cmdOk_Click();
     // A run that ended in a message (no field chosen, no rows, an error) wrote nothing.

@@ -7,7 +7,7 @@
 namespace cli {
 
 int runSql(const SqlOptions& options, std::ostream& out, std::ostream& err) {
-  auto conn = openDatabase(options.db, options.commandTimeout);
+  auto conn = openDatabase(options.db, options.odbc, options.odbcPasswordFile, options.commandTimeout);
   bool first = true;
   for (const std::string& statement : options.statements) {
     if (options.translate) {

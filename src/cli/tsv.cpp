@@ -1,28 +1,40 @@
 #include "cli/tsv.h"
 
 #include <ostream>
+#include <string_view>
 
 namespace cli {
 namespace {
 
-void escaped(std::string& out, const std::string& s) {
-  for (char c : s) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
-    }
+void escaped(std::string& out, std::string_view s) {
+  // Runs without a character to escape go in whole.
+  size_t from = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '\\' && c != '\t' && c != '\r' && c != '\n') continue;
+    out.append(s.data() + from, i - from);
+    out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
+    from = i + 1;
+  }
+  out.append(s.data() + from, s.size() - from);
+}
+
+// One field appended to the line: text straight from the value, other kinds in their text form.
+void appendField(std::string& line, const db::Value& value) {
+  if (value.isNull()) {
+    line += "NULL";
+  } else if (value.kind() == db::Value::Kind::Text || value.kind() == db::Value::Kind::DateTime) {
+    escaped(line, value.textView());
+  } else {
+    escaped(line, value.toText());
   }
 }
 
 }  // namespace
 
 std::string tsvField(const db::Value& value) {
-  if (value.isNull()) return "NULL";
   std::string out;
-  escaped(out, value.toText());
+  appendField(out, value);
   return out;
 }
 
@@ -38,7 +50,7 @@ long long writeTsv(db::Recordset& rs, std::ostream& out) {
     line.clear();
     for (int i = 0; i < rs.fieldCount(); ++i) {
       if (i) line += '\t';
-      line += tsvField(rs.field(i));
+      appendField(line, rs.field(i));
     }
     out << line << '\n';
     // A failed write (a full disk) ends the rows; the caller reports the failure.

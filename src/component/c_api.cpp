@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <strings.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "component/errors.h"
 #include "component/registration.h"
 #include "component/window_outcome.h"
+#include "platform/db/odbc/odbc_login.h"
 
 struct vq_cquery {
   vq::cQuery object;
@@ -89,6 +91,18 @@ VQRESULT vq_cquery_set_conn_file(vq_cquery* object, const char* file) {
   if (VQRESULT r = precheck(object, "vq_cquery_set_conn_file", file ? nullptr : "the database file"); r != VQ_S_OK)
     return r;
   return guarded("vq_cquery_set_conn_file", [&] { object->object.SetConn(std::shared_ptr<db::Connection>(db::openSqlite(file))); });
+}
+
+VQRESULT vq_cquery_set_conn_odbc(vq_cquery* object, const char* connection_string, const char* password) {
+  if (VQRESULT r = precheck(object, "vq_cquery_set_conn_odbc", connection_string ? nullptr : "the connection string");
+      r != VQ_S_OK)
+    return r;
+  return guarded("vq_cquery_set_conn_odbc", [&] {
+    db::OdbcLogin login{connection_string, password ? password : ""};
+    if (login.password.empty() && !db::connectionStringHasPassword(login.connectionString))
+      if (const char* fromEnvironment = std::getenv(db::kPasswordVariable)) login.password = fromEnvironment;
+    object->object.SetConn(std::shared_ptr<db::Connection>(db::openOdbc(login)));
+  });
 }
 
 VQRESULT vq_cquery_set_rpt_type(vq_cquery* object, int32_t value) {

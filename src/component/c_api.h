@@ -54,6 +54,12 @@ void vq_cquery_release(vq_cquery* object);
 
 /* SetConn with a database file of the embedded backend. */
 VQRESULT vq_cquery_set_conn_file(vq_cquery* object, const char* database_file);
+/* SetConn with a server connection through ODBC: connection_string names a DSN ("DSN=zelt;UID=report")
+ * or a driver ("Driver=FreeTDS;Server=…;Port=1433;Database=…;UID=…"). password may be null: the
+ * DSN or the connection string then carries it, or else the environment variable
+ * VELQUIST_ODBC_PASSWORD. The password never appears in vq_last_error(). The component behaves
+ * the same on both kinds of connection. */
+VQRESULT vq_cquery_set_conn_odbc(vq_cquery* object, const char* connection_string, const char* password);
 VQRESULT vq_cquery_set_rpt_type(vq_cquery* object, int32_t value);
 /* showWindow; a negative edition stands for an omitted one (1), a null user for an empty one. */
 VQRESULT vq_cquery_show_window(vq_cquery* object, int16_t edition, const char* user_no);

@@ -19,6 +19,7 @@ void PreviewGrid::setFixedRows(int n) {
 void PreviewGrid::bind(db::Recordset& recordset) {
   columns_.clear();
   totals_.clear();
+  shown_.clear();
   mergeHeader_ = false;
   const int fields = recordset.isOpen() ? recordset.fieldCount() : 0;
   columns_.reserve(fields);
@@ -38,8 +39,8 @@ void PreviewGrid::bind(db::Recordset& recordset) {
         case Kind::Boolean: column.appendInteger(v.toInt(), PreviewColumn::Kind::Boolean); break;
         case Kind::Integer: column.appendInteger(v.toInt()); break;
         case Kind::Real: column.appendReal(v.toReal()); break;
-        case Kind::Text: column.appendText(v.toText()); break;
-        case Kind::DateTime: column.appendText(v.toText(), PreviewColumn::Kind::DateTime); break;
+        case Kind::Text: column.appendText(v.textView()); break;
+        case Kind::DateTime: column.appendText(v.textView(), PreviewColumn::Kind::DateTime); break;
       }
     }
   }
@@ -116,10 +117,18 @@ std::string PreviewGrid::cellText(std::size_t row, int column) const {
     if (!t) return {};
     return t->format == TotalFormat::Quantity ? QuantityText(t->sum) : CurrencyText(t->sum);
   }
+  if (!shown_.empty())
+    if (auto it = shown_.find({row, column}); it != shown_.end()) return it->second;
   const PreviewColumn& values = columns_[column];
   if (values.isNumber(row) && settings_[column].format == ColumnFormat::Currency)
     return CurrencyText(values.number(row));
   return values.plainText(row);
+}
+
+void PreviewGrid::setCellText(std::size_t row, int column, std::string text) {
+  if (column < 0 || column >= columnCount() || row >= dataRowCount())
+    throw std::out_of_range("no data cell at row " + std::to_string(row) + ", column " + std::to_string(column));
+  shown_[{row, column}] = std::move(text);
 }
 
 CellAlignment PreviewGrid::alignment(std::size_t row, int column) const {

@@ -3,6 +3,7 @@
 // cells, the per-column format, alignment and width, and the "总计" total row below the data.
 // The preview window shows it; the workbook and the printed report write it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ class PreviewGrid {
   // numbers, texts as they are, NULL empty; on the total row the formatted sum or empty text.
   std::string cellText(std::size_t row, int column) const;
   CellAlignment alignment(std::size_t row, int column) const;
+  // Replaces what one data cell shows (its value stays for sums); cleared by the next bind.
+  // Cells outside the data fail with std::out_of_range.
+  void setCellText(std::size_t row, int column, std::string text);
 
  private:
   struct Settings {
@@ -108,6 +112,7 @@ class PreviewGrid {
   std::vector<std::vector<std::string>> header_;  // [row][column]
   bool mergeHeader_ = false;
   std::vector<Total> totals_;
+  std::map<std::pair<std::size_t, int>, std::string> shown_;  // cells whose text was replaced
 };
 
 }  // namespace vq

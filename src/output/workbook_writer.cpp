@@ -136,7 +136,7 @@ void WorkbookWriter::writeRow(const db::Recordset& rs) {
         break;
       }
       case Kind::DateTime: {
-        scratch_ = value.toText();
+        scratch_.assign(value.textView());  // no fresh string per cell
         DateTimeParts parts;
         if (parseDateTime(scratch_, parts)) {
           const bool timeOfDay = parts.hour || parts.minute || parts.second;
@@ -148,7 +148,7 @@ void WorkbookWriter::writeRow(const db::Recordset& rs) {
         [[fallthrough]];
       }
       case Kind::Text:
-        scratch_ = value.toText();
+        scratch_.assign(value.textView());  // no fresh string per cell
         if (scratch_.empty()) {
           sheet_->writeBlank(row, c, text_);
         } else {

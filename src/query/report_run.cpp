@@ -12,7 +12,10 @@
 #include "component/settings.h"
 #include "component/utilities.h"
 #include "component/window_outcome.h"
+#include "platform/db/error.h"
+#include "platform/db/statement_watch.h"
 #include "query/builder_engine.h"
+#include "query/goods_query.h"
 #include "query/size_columns.h"
 
 namespace vq {
@@ -85,6 +88,19 @@ double numeric(const std::string& text) {
 
 long roundHalfEven(double v) { return static_cast<long>(std::nearbyint(v)); }
 
+// The run ended because the user pressed "取消" on the wait of its statement.
+bool cancelledByUser(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ComponentError& e) {
+    return e.number() == db::errors::kCancelled;
+  } catch (const db::DatabaseError& e) {
+    return e.number() == db::errors::kCancelled;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string BuildTypeQuery(frmSearch& form, bool withSizes, const std::string& selectText) {
@@ -129,9 +145,8 @@ bool PrepareReport(frmSearch& form, ReportRequest& request) {
         if (s.IsLeague && type == 21) goods = leagueTables(goods);
       }
       s.SizeGoodsSql = goods;
-      auto rs = s.conn().open(s.SizeGoodsSql);
-      bool any = rs->isOpen() && !rs->eof();
-      rs->close();
+      // Its narrower form, when that runs, serves every later reader (counts, size header rows).
+      bool any = GoodsQueryHasRows(s.conn(), s.SizeGoodsSql);
       if (!any) {
         dialogs().message("没有相关数据", "提示", MessageIcon::Information, MessageButtons::Ok);
         return false;
@@ -228,8 +243,11 @@ void ConfirmReport(frmSearch& form, ReportOutput& output) {
     step = 11;
     s.conn().setCommandTimeout(timeout);
   } catch (...) {
-    recordWindowOutcome(WindowOutcome::Failed);
-    ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", step);
+    // A cancelled run leaves the dialog as it was: no error box, only the time-out goes back.
+    if (!cancelledByUser(std::current_exception())) {
+      recordWindowOutcome(WindowOutcome::Failed);
+      ShowErrorBox(std::current_exception(), "程序错误,请重试!", "错误", step);
+    }
     // The time-out goes back as well: a failed run leaves the connection as it found it.
     if (raised && s.Conn) s.Conn->setCommandTimeout(timeout);
   }

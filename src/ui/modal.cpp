@@ -5,32 +5,32 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "component/dialogs.h"
 #include "component/errors.h"
+#include "component/query_state.h"
 #include "query/report_run.h"
 #include "search/frm_search.h"
 #include "ui/frm_search_view.h"
 #include "ui/preview_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/statement_progress.h"
+#include "ui/wizard_view.h"
 
 namespace ui {
 
-const char* notAvailableMessage(vq::WindowKind kind) {
-  return kind == vq::WindowKind::PackSearch ? "包装单查询向导尚未提供，请使用其它报表。"
-                                            : "代用券查询向导尚未提供，请使用其它报表。";
-}
-
 void runWindow(vq::WindowKind kind) {
   ensureApplication();
-  if (kind != vq::WindowKind::Search) {
-    vq::dialogs().message(notAvailableMessage(kind), "提示", vq::MessageIcon::Information, vq::MessageButtons::Ok);
-    return;
-  }
+  if (kind != vq::WindowKind::Search) return runWizardWindow(kind);
   vq::frmSearch model;
   PreviewOutput output(&model);
-  model.onConfirm = [&](vq::frmSearch& f) { vq::ConfirmReport(f, output); };
+  model.onConfirm = [&](vq::frmSearch& f) {
+    std::optional<ProgressWatch> watch;  // the wait of a long statement, with "取消"
+    if (vq::state().Conn) watch.emplace(*vq::state().Conn, nullptr);
+    vq::ConfirmReport(f, output);
+  };
   model.Form_Load();
   FrmSearchView view(model);
   const char* picture = std::getenv("VELQUIST_WINDOW_PICTURE");

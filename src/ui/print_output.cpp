@@ -6,6 +6,7 @@
 
 #include "component/controls.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 #include "output/box_labels.h"
 #include "output/printed_report_layout.h"
 #include "platform/print/qt_page_painter.h"
@@ -33,6 +34,11 @@ class LayoutProgress {
   QProgressDialog dialog_;
 };
 
+// The host learns whether the pages went to the printer or were only looked at.
+void recordShown(bool printed) {
+  vq::recordWindowOutcome(printed ? vq::WindowOutcome::Printed : vq::WindowOutcome::Previewed);
+}
+
 }  // namespace
 
 void PreviewOutput::print(const vq::ReportRequest& request) {
@@ -49,7 +55,7 @@ void PreviewOutput::print(const vq::ReportRequest& request) {
   input.progress = [&progress](long long records) { return progress.report(static_cast<int>(records)); };
   std::optional<vq::PrintedReport> report = vq::ShowPrintedReport(input);
   if (!report) return;
-  print::ShowPrintPreview(report->pages, request.title);
+  recordShown(print::ShowPrintPreview(report->pages, request.title));
 }
 
 void PreviewOutput::boxLabels(vq::frmSearch& form) {
@@ -57,7 +63,7 @@ void PreviewOutput::boxLabels(vq::frmSearch& form) {
   std::optional<print::PageModel> labels =
       vq::PrintBoxLabels(form, print::DefaultPrinterPaper(), [&progress](int done, int boxes) { return progress.report(done, boxes); });
   if (!labels) return;
-  print::ShowPrintPreview(*labels, "打印箱唛");
+  recordShown(print::ShowPrintPreview(*labels, "打印箱唛"));
 }
 
 }  // namespace ui

@@ -9,23 +9,12 @@
 #include "cli/app.h"
 #include "support/database.h"
 #include "support/screenshots.h"
+#include "support/velquist_run.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result velquist(std::vector<std::string> args) {
-  args.insert(args.begin(), "velquist");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  int code = cli::run(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::velquist;
 
 std::string smallDatabase() {
   static std::string path = testing_support::makeDatabase(

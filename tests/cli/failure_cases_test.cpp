@@ -14,25 +14,14 @@
 
 #include "cli/app.h"
 #include "support/database.h"
+#include "support/velquist_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result velquist(std::vector<std::string> args) {
-  args.insert(args.begin(), "velquist");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  int code = cli::run(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::velquist;
 
 std::string contents(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -2,6 +2,10 @@
 
 #include "platform/text/cp936.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 struct WidthCase {
@@ -69,6 +73,59 @@ TEST(Cp936, CompareCiIgnoresCaseAndTrailingBlanks) {
   EXPECT_LT(text::compareCi("啊", "北"), 0);       // code-page order (pinyin order of common characters)
   EXPECT_NE(text::compareCi(" a", "a"), 0);       // leading blanks count
   EXPECT_EQ(text::lenWithoutTrailingBlanks("上海  "), 2);
+}
+
+// The comparison as the collation defines it, character by character from the start: the
+// reference the fast comparator must agree with.
+int referenceCompare(std::string_view a, std::string_view b) {
+  a = text::rtrimBlanks(a);
+  b = text::rtrimBlanks(b);
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    uint32_t ka = text::collationKey(text::decodeUtf8(a, i));
+    uint32_t kb = text::collationKey(text::decodeUtf8(b, j));
+    if (ka != kb) return ka < kb ? -1 : 1;
+  }
+  return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+struct CompareCase {
+  std::string a, b;
+  int expected;  // sign of the comparison
+};
+
+TEST(Cp936, CompareCiAgreesWithCharacterByCharacterFolding) {
+  const CompareCase cases[] = {
+      {"上海一店", "上海一店", 0},                 // byte-identical
+      {"", "", 0},
+      {"", "   ", 0},                               // empty against blanks
+      {"", "a", -1},
+      {"中", "丰", 1},                              // E4 B8 AD / E4 B8 B0: the prefix ends inside the character
+      {"上海一店", "上海二店", 1},                  // 一 E4 B8 80 / 二 E4 BA 8C; code page D2BB after B6FE
+      {"北京", "啊", 1},                            // differs in the first byte
+      {"店铺A", "店铺b", -1},                       // ASCII after a common double-byte prefix
+      {"店铺a", "店铺A  ", 0},                      // case and trailing blanks after the prefix
+      {"SH0001", "sh0001", 0},
+      {"SH0001 ", "SH0001", 0},
+      {"SH0001", "SH0001 A", -1},
+      {"SH0001", "SH00010", -1},
+      {"Abc", "abD", -1},
+      {"a\xE4\xB8", "a\xE4\xB8\xAD", 1},            // a text cut inside a character (malformed)
+      {"a\xE4\xB8" "A", "a\xE4\xB8", 1},
+      {"Z", "上", -1},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) {
+    EXPECT_EQ(sign(text::compareCi(c.a, c.b)), c.expected) << c.a << " | " << c.b;
+    EXPECT_EQ(sign(text::compareCi(c.b, c.a)), -c.expected) << c.b << " | " << c.a;
+    texts.push_back(c.a);
+    texts.push_back(c.b);
+  }
+  // Every pair of the texts above, in both orders, agrees with the reference.
+  for (const auto& a : texts)
+    for (const auto& b : texts) EXPECT_EQ(sign(text::compareCi(a, b)), referenceCompare(a, b)) << a << " | " << b;
 }
 
 }  // namespace

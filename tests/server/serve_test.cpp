@@ -3,13 +3,16 @@
 // between connections, cancel, malformed requests, many clients at once, the login and shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/db/connection.h"
 #include "server/serve_process.h"
 #include "support/database.h"
 #include "support/order_report.h"
+#include "support/velquist_run.h"
 
 namespace {
 
@@ -56,6 +59,30 @@ TEST(Serve, TsqlLogsInAndReadsTheSameRows) {
   std::string expected = embedded(db, {statement});
   EXPECT_NE(r.out.find(expected), std::string::npos) << "tsql printed:\n" << r.out << "\nexpected:\n" << expected;
   EXPECT_NE(r.out.find("(3 rows affected)"), std::string::npos) << r.out;
+}
+
+// The production driver stack: the component's order report through its ODBC backend, unixODBC
+// and FreeTDS, with the password from the environment, gives the embedded backend's rows.
+TEST(Serve, TheOrderReportThroughFreeTdsGivesTheEmbeddedRows) {
+  const std::string& db = testing_support::demoDatabase();
+  ServeProcess server(db);
+  const std::string odbc = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(server.port()) +
+                           ";Database=" + server.database() + ";UID=" + testing_support::kServeUser +
+                           ";TDS_Version=7.4;ClientCharset=UTF-8";
+  ::setenv("VELQUIST_ODBC_PASSWORD", testing_support::kServePassword, 1);
+  const std::vector<std::string> report{"--type", "1", "--user", "admin", "--fields", "店铺编号,店铺名称,订货类型,数量",
+                                        "--sizes", "off", "--output", "tsv"};
+  std::vector<std::string> overServer{"report", "--odbc", odbc}, embeddedRun{"report", "--db", db};
+  overServer.insert(overServer.end(), report.begin(), report.end());
+  embeddedRun.insert(embeddedRun.end(), report.begin(), report.end());
+  testing_support::Result viaServer = testing_support::velquist(overServer);
+  ::unsetenv("VELQUIST_ODBC_PASSWORD");
+  testing_support::Result direct = testing_support::velquist(embeddedRun);
+  ASSERT_EQ(viaServer.code, 0) << viaServer.err;
+  ASSERT_EQ(direct.code, 0) << direct.err;
+  EXPECT_GT(std::count(direct.out.begin(), direct.out.end(), '\n'), 2);
+  EXPECT_EQ(viaServer.out, direct.out);
+  EXPECT_EQ(viaServer.err.find(testing_support::kServePassword), std::string::npos);
 }
 
 TEST(Serve, ColumnsTravelAsTheServerTypesOfWhatTheyHold) {

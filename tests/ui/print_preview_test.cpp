@@ -10,6 +10,7 @@
 #include "component/cquery.h"
 #include "component/dialogs.h"
 #include "component/query_state.h"
+#include "component/window_outcome.h"
 #include "support/database.h"
 #include "support/order_report.h"
 #include "support/screenshots.h"
@@ -48,6 +49,20 @@ TEST(PrintPreview, ThePrintChoiceOpensThePreviewOfThePrintedReport) {
   output.print(request);
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_GE(pages, 1);
+  // Closed without printing, the report was only looked at.
+  EXPECT_EQ(vq::lastWindowOutcome(), vq::WindowOutcome::Previewed);
+
+  // The dialog accepts once the user printed from it: the host then learns the report was printed.
+  QTimer printed;
+  QObject::connect(&printed, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    printed.stop();
+    dialog->accept();
+  });
+  printed.start(50);
+  output.print(request);
+  EXPECT_EQ(vq::lastWindowOutcome(), vq::WindowOutcome::Printed);
 
   vq::setDialogs(nullptr);
   host.reset();

@@ -49,6 +49,7 @@ struct Parameter {
   ParameterDirection direction = ParameterDirection::Input;
 };
 
+// A connection serves one thread at a time: it takes no lock of its own on every call.
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -71,6 +72,12 @@ class Connection {
   // Seconds a statement may run before it is interrupted with a time-out error; 0 = no limit.
   virtual int commandTimeout() const = 0;
   virtual void setCommandTimeout(int seconds) = 0;
+
+  // Asks the statement running on this connection (on another thread) to stop; it then fails
+  // with "Operation cancelled" (errors::kCancelled). Does nothing when no statement runs.
+  // The only member that may be called from another thread. A connection that cannot stop a
+  // statement (a test's recording stand-in) does nothing.
+  virtual void cancel() {}
 
   virtual bool isOpen() const = 0;
   virtual void close() = 0;

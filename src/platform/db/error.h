@@ -9,13 +9,17 @@ namespace db {
 // its position; a command time-out says so.
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(int number, const std::string& description)
-      : std::runtime_error(description), number_(number) {}
+  DatabaseError(int number, const std::string& description, std::string sqlState = {})
+      : std::runtime_error(description), number_(number), sqlState_(std::move(sqlState)) {}
   int number() const { return number_; }
   std::string description() const { return what(); }
+  // The five-character SQLSTATE a server connection's driver reported; empty for the
+  // embedded backend and for the backends' own conditions.
+  const std::string& sqlState() const { return sqlState_; }
 
  private:
   int number_;
+  std::string sqlState_;
 };
 
 // Native error numbers the backends use for their own conditions.
@@ -28,6 +32,9 @@ constexpr int kNoField = 3265;          // no field of that name or ordinal in t
 constexpr int kClosed = 3704;           // operation on a closed object
 constexpr int kCursor = 3219;           // operation not allowed for this cursor
 constexpr int kOpen = -1;               // the database file cannot be opened
+constexpr int kCancelled = 3712;        // the statement was cancelled (Connection::cancel)
+constexpr int kBusy = 3705;             // a statement of another thread is running on the connection
+constexpr int kConnect = -3;            // the server connection cannot be made
 }  // namespace errors
 
 }  // namespace db

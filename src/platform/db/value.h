@@ -3,6 +3,7 @@
 // as Booleans and datetimes as dates (kept in the canonical text form YYYY-MM-DD HH:MM:SS).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace db {
@@ -31,6 +32,19 @@ class Value {
   // Plain text: integers in decimal, reals in their shortest plain decimal form, datetimes
   // as stored, Booleans as 1/0, NULL as empty text.
   std::string toText() const;
+  // Text and datetimes: the stored text itself, without a copy (valid while the value is);
+  // empty for the other kinds.
+  std::string_view textView() const {
+    return kind_ == Kind::Text || kind_ == Kind::DateTime ? std::string_view(text_) : std::string_view();
+  }
+
+  // The value replaced in place. The text storage stays with the value, so a row of values read
+  // again and again allocates only when a text grows beyond what the cell held before.
+  void setNull() { kind_ = Kind::Null; text_.clear(); }
+  void setBoolean(bool b) { kind_ = Kind::Boolean; integer_ = b ? 1 : 0; text_.clear(); }
+  void setInteger(std::int64_t i) { kind_ = Kind::Integer; integer_ = i; text_.clear(); }
+  void setReal(double d) { kind_ = Kind::Real; real_ = d; text_.clear(); }
+  void setText(std::string_view s, Kind kind = Kind::Text) { kind_ = kind; text_.assign(s.data(), s.size()); }
 
  private:
   Kind kind_ = Kind::Null;

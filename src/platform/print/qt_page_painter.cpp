@@ -189,7 +189,7 @@ Paper DefaultPrinterPaper() {
   return paper;
 }
 
-void ShowPrintPreview(const PageModel& model, const std::string& title, QWidget* parent) {
+bool ShowPrintPreview(const PageModel& model, const std::string& title, QWidget* parent) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   QPrinter printer(info, QPrinter::HighResolution);
   if (info.isNull()) {
@@ -205,7 +205,8 @@ void ShowPrintPreview(const PageModel& model, const std::string& title, QWidget*
     QPainter painter(target);
     paintAll(model, *target, painter, {}, nullptr);
   });
-  dialog.exec();
+  // The dialog accepts when the user printed from it and rejects when it was closed.
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace print

@@ -32,7 +32,7 @@ bool WritePdf(const PageModel& model, const std::string& path, const std::string
 Paper DefaultPrinterPaper();
 
 // Shows the pages in the print preview dialog, modally, on the default printer (a PDF file
-// when there is none); the user prints from there.
-void ShowPrintPreview(const PageModel& model, const std::string& title, QWidget* parent = nullptr);
+// when there is none); the user prints from there. True when the user printed from it.
+bool ShowPrintPreview(const PageModel& model, const std::string& title, QWidget* parent = nullptr);
 
 }  // namespace print

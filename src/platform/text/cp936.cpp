@@ -5,50 +5,22 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace text {
 namespace {
 
-// Code-page code of every code point of the Basic Multilingual Plane (0 = not in the code
-// page), built once through iconv so that measuring a text never calls iconv again.
-struct CodePageTable {
-  std::unique_ptr<uint16_t[]> code{new uint16_t[0x10000]()};
+}  // namespace
 
-  CodePageTable() {
-    iconv_t cd = iconv_open("CP936", "UTF-32LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-      // Without the converter every non-ASCII character counts as double-byte, which is right
-      // for Chinese text, the only non-ASCII text the component handles.
-      for (uint32_t cp = 0x80; cp < 0x10000; ++cp) code[cp] = 0xFFFF;
-      return;
-    }
-    for (uint32_t cp = 0; cp < 0x10000; ++cp) {
-      if (cp < 0x80) {
-        code[cp] = static_cast<uint16_t>(cp);
-        continue;
-      }
-      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8), 0, 0};
-      unsigned char out[8];
-      char* inp = reinterpret_cast<char*>(in);
-      char* outp = reinterpret_cast<char*>(out);
-      size_t inLeft = 4, outLeft = sizeof out;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) continue;
-      size_t n = sizeof out - outLeft;
-      if (n == 1) code[cp] = out[0];
-      else if (n == 2) code[cp] = static_cast<uint16_t>(out[0] << 8 | out[1]);
-    }
-    iconv_close(cd);
-  }
-};
+namespace detail {
+// Code-page code of every code point of the Basic Multilingual Plane (0 = not in the code page),
+// generated at build time (cp936_table.cpp).
+extern const uint16_t kCodePage[0x10000];
+}  // namespace detail
 
-const CodePageTable& table() {
-  static const CodePageTable t;
-  return t;
-}
-
+namespace {
+using detail::kCodePage;
 }  // namespace
 
 char32_t decodeUtf8(std::string_view s, size_t& pos) {
@@ -96,13 +68,13 @@ void appendUtf8(std::string& out, char32_t cp) {
 int cp936Width(char32_t cp) {
   if (cp < 0x80) return 1;
   if (cp >= 0x10000) return 1;
-  return table().code[cp] > 0xFF ? 2 : 1;
+  return kCodePage[cp] > 0xFF ? 2 : 1;
 }
 
 uint32_t collationKey(char32_t cp) {
   if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
   if (cp < 0x10000) {
-    uint16_t c = table().code[cp];
+    uint16_t c = kCodePage[cp];
     if (c != 0) return c;  // code-page codes 0x80 .. 0xFEFE sort after ASCII
   }
   return 0x10000 + cp;
@@ -194,9 +166,10 @@ int lenWithoutTrailingBlanks(std::string_view s) {
   return n;
 }
 
-int compareCi(std::string_view a, std::string_view b) {
-  a = rtrimBlanks(a);
-  b = rtrimBlanks(b);
+namespace {
+
+// The folding comparison from the start of both texts (trailing blanks already removed).
+int foldCompare(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     auto ca = static_cast<unsigned char>(a[i]);
@@ -215,6 +188,25 @@ int compareCi(std::string_view a, std::string_view b) {
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
+}
+
+bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+int compareCi(std::string_view a, std::string_view b) {
+  // Most comparisons in a sort or a join meet equal texts: those need no folding at all.
+  if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) return 0;
+  a = rtrimBlanks(a);
+  b = rtrimBlanks(b);
+  // Equal bytes fold to equal keys, so the common prefix decides nothing. Step back to the start
+  // of the character the first difference lies in (a byte that does not continue a character in
+  // either text), so that both texts are decoded from the same character boundary on.
+  const size_t n = std::min(a.size(), b.size());
+  size_t p = 0;
+  while (p < n && a[p] == b[p]) ++p;
+  while (p > 0 && ((p < a.size() && isContinuationByte(a[p])) || (p < b.size() && isContinuationByte(b[p])))) --p;
+  return foldCompare(a.substr(p), b.substr(p));
 }
 
 }  // namespace text

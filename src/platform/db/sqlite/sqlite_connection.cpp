@@ -16,6 +16,7 @@
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
 #include "platform/db/sqlite/translator.h"
+#include "platform/db/statement_watch.h"
 #include "platform/text/ascii.h"
 
 namespace db {
@@ -133,11 +134,20 @@ class SqliteConnection final : public Connection, public StatementControl {
   std::string nativeText(const std::string& sql) override;
   int commandTimeout() const override { return timeout_; }
   void setCommandTimeout(int seconds) override { timeout_ = seconds < 0 ? 0 : seconds; }
+  void cancel() override {
+    if (sqlite3* db = db_) sqlite3_interrupt(db);
+  }
   bool isOpen() const override { return db_ != nullptr; }
   void close() override;
 
-  // Runs one step of a statement under the command time-out.
+  // Runs one step of a statement under the command time-out and the watch.
   int step(sqlite3_stmt* stmt);
+  void setWatch(StatementWatch watch) {
+    watch_ = std::move(watch);
+    fetched_ = 0;
+    nextWatch_ = {};
+  }
+  void rowFetched() { ++fetched_; }
   void forget(SqliteRecordset* rs) { recordsets_.erase(rs); }
   [[noreturn]] void raise(int rc);
 
@@ -159,6 +169,10 @@ class SqliteConnection final : public Connection, public StatementControl {
   bool timing_ = false;
   bool timedOut_ = false;
   std::chrono::steady_clock::time_point deadline_;
+  StatementWatch watch_;
+  long long fetched_ = 0;  // rows fetched since the watch was set
+  bool cancelled_ = false;
+  std::chrono::steady_clock::time_point nextWatch_;
   std::unique_ptr<SchemaCache> schema_;
   std::set<SqliteRecordset*> recordsets_;
 };
@@ -307,6 +321,7 @@ class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
       }
       return;
     }
+    conn_->rowFetched();
     if (cursor_ == CursorType::ForwardOnly) {
       if (rows_.empty()) rows_.emplace_back(names_.size());
       pos_ = 0;
@@ -317,19 +332,21 @@ class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
     }
   }
 
+  // Every cell is replaced in place: a forward-only recordset reads all rows into the same
+  // values, reusing their text storage.
   void readRow(std::vector<Value>& row) {
     for (int i = 0; i < static_cast<int>(names_.size()); ++i) {
       switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_NULL: row[i] = Value(); break;
+        case SQLITE_NULL: row[i].setNull(); break;
         case SQLITE_INTEGER:
-          row[i] = kinds_[i] == Value::Kind::Boolean ? Value::boolean(sqlite3_column_int64(stmt_, i) != 0)
-                                                     : Value::integer(sqlite3_column_int64(stmt_, i));
+          if (kinds_[i] == Value::Kind::Boolean) row[i].setBoolean(sqlite3_column_int64(stmt_, i) != 0);
+          else row[i].setInteger(sqlite3_column_int64(stmt_, i));
           break;
-        case SQLITE_FLOAT: row[i] = Value::real(sqlite3_column_double(stmt_, i)); break;
+        case SQLITE_FLOAT: row[i].setReal(sqlite3_column_double(stmt_, i)); break;
         default: {
           auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-          std::string s(p ? p : "", sqlite3_column_bytes(stmt_, i));
-          row[i] = kinds_[i] == Value::Kind::DateTime ? Value::dateTime(std::move(s)) : Value::text(std::move(s));
+          const std::string_view s(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(stmt_, i)) : 0);
+          row[i].setText(s, kinds_[i] == Value::Kind::DateTime ? Value::Kind::DateTime : Value::Kind::Text);
         }
       }
     }
@@ -363,7 +380,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     if (got != sizeof header || std::string_view(header, sizeof header) != kHeader)
       throw DatabaseError(errors::kOpen, "not a database file: " + path);
   }
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // A connection serves one thread at a time, so SQLite takes no mutex on every call.
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -412,15 +430,25 @@ void SqliteConnection::close() {
 
 int SqliteConnection::progress(void* self) {
   auto* c = static_cast<SqliteConnection*>(self);
-  if (c->timing_ && std::chrono::steady_clock::now() > c->deadline_) {
+  if (!c->timing_ && !c->watch_) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (c->timing_ && now > c->deadline_) {
     c->timedOut_ = true;
     return 1;
+  }
+  if (c->watch_ && now >= c->nextWatch_) {
+    c->nextWatch_ = now + std::chrono::milliseconds(100);
+    if (!c->watch_(c->fetched_)) {
+      c->cancelled_ = true;
+      return 1;
+    }
   }
   return 0;
 }
 
 int SqliteConnection::step(sqlite3_stmt* stmt) {
   timedOut_ = false;
+  cancelled_ = false;
   timing_ = timeout_ > 0;
   if (timing_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
   int rc = sqlite3_step(stmt);
@@ -442,10 +470,12 @@ int SqliteConnection::step(sqlite3_stmt* stmt) {
 }
 
 void SqliteConnection::raise(int rc) {
+  if ((rc & 0xFF) == SQLITE_INTERRUPT && cancelled_)
+    throw DatabaseError(errors::kCancelled, "Operation cancelled: the statement was stopped by the user");
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_)
     throw DatabaseError(errors::kTimeout, "Query timeout expired: the statement ran longer than the command time-out of " +
                                               std::to_string(timeout_) + " seconds");
-  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(SQLITE_INTERRUPT, "Operation cancelled");
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) throw DatabaseError(errors::kCancelled, "Operation cancelled");
   // Faults of the file itself name it: which database is read-only, full or damaged.
   std::string message = sqlite3_errmsg(db_);
   switch (rc & 0xFF) {
@@ -682,5 +712,16 @@ void SqliteConnection::callProcedure(const std::string& name, std::vector<Parame
 }  // namespace
 
 std::unique_ptr<Connection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
+
+}  // namespace db
+
+namespace db {
+
+bool setStatementWatch(Connection& connection, StatementWatch watch) {
+  auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
+  if (!sqlite) return false;
+  sqlite->setWatch(std::move(watch));
+  return true;
+}
 
 }  // namespace db
