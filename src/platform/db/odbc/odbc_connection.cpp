@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/db/closed_recordset.h"
 #include "platform/db/error.h"
 #include "platform/db/odbc/wide_text.h"
 #include "platform/db/statement_watch.h"
@@ -30,7 +31,6 @@ using odbc::WideString;
 // How often a running statement asks its watch.
 constexpr std::chrono::milliseconds kWatchInterval{100};
 
-constexpr const char* kClosedText = "Operation is not allowed when the object is closed.";
 constexpr const char* kEofText = "Either BOF or EOF is True, or the current record has been deleted.";
 
 // ---- connection strings ----------------------------------------------------------------------
@@ -236,22 +236,6 @@ Value valueOfText(const std::string& s, SQLSMALLINT sqlType) {
   }
   return Value::text(s);
 }
-
-class ClosedRecordset final : public Recordset {
- public:
-  bool isOpen() const override { return false; }
-  bool eof() const override { return true; }
-  void moveNext() override { closed(); }
-  void moveFirst() override { closed(); }
-  long long recordCount() override { closed(); }
-  int fieldCount() const override { return 0; }
-  const std::string& fieldName(int) const override { closed(); }
-  const Value& field(int) const override { closed(); }
-  void close() override {}
-
- private:
-  [[noreturn]] static void closed() { throw DatabaseError(errors::kClosed, kClosedText); }
-};
 
 // ---- the connection --------------------------------------------------------------------------
 
@@ -489,7 +473,7 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
     return statementWatch_(fetched_);
   }
   SQLHDBC handle() const {
-    if (!dbc_) throw DatabaseError(errors::kClosed, kClosedText);
+    if (!dbc_) throwClosed();
     return dbc_;
   }
   std::string info(SQLUSMALLINT what);
@@ -615,7 +599,7 @@ class OdbcRecordset final : public Recordset {
 
  private:
   void requireOpen() const {
-    if (closed_) throw DatabaseError(errors::kClosed, kClosedText);
+    if (closed_) throwClosed();
   }
   void checkIndex(int i) const {
     requireOpen();
