@@ -1,7 +1,7 @@
 // Velquist benchmarks. Each one measures the component's path against a baseline measured in
 // the same run and prints the ratio: bare times depend on the machine, ratios much less.
 //
-//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print] [--trace]
+//   velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|serve] [--trace]
 //
 // order:  the order report on --db (default var/bench-scale20.db, at least a million order
 //         detail rows) against a hand-written native query; then against the same query on the
@@ -21,6 +21,8 @@
 //         program writing the same cells, and the peak memory of both.
 // wizard: the packing-list wizard's statistics on --db against its extraction and result
 //         statements run alone.
+// serve:  the order report with sizes through unixODBC, FreeTDS and velquist serve against the
+//         same report on the embedded backend.
 // print:  the printed report of 100,000 records laid out and written to PDF (var/bench-print.db)
 //         against a plain QPainter program drawing the same lines on as many pages.
 // The databases are made by the demo generator when they are missing.
@@ -52,6 +54,8 @@ void benchExcel(const std::string& databasePath, int repeat);
 void benchPrint(int repeat);
 // In wizard_bench.cpp: the packing-list statistics against their statements alone.
 void benchWizard(const std::string& databasePath, int repeat);
+// In serve_bench.cpp: the order report through FreeTDS and velquist serve against the embedded backend.
+void benchServe(const std::string& databasePath, int repeat);
 #include "bench/order_report.h"
 #include "demo/generator.h"
 #include "platform/db/connection.h"
@@ -144,17 +148,17 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only = argv[++k];
     else if (!std::strcmp(argv[k], "--trace")) trace = true;
     else {
-      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|wizard] [--trace]\n");
+      std::fprintf(stderr, "usage: velquist_bench [--db FILE] [--scale N] [--repeat N] [--only order|report|sales|finance|dialog|preview|excel|print|wizard|serve] [--trace]\n");
       return 2;
     }
   }
   if (!only.empty() && only != "order" && only != "report" && only != "sales" && only != "finance" && only != "dialog" &&
-      only != "preview" && only != "excel" && only != "print" && only != "wizard") {
-    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel, print or wizard)\n", only.c_str());
+      only != "preview" && only != "excel" && only != "print" && only != "wizard" && only != "serve") {
+    std::fprintf(stderr, "velquist_bench: unknown bench '%s' (order, report, sales, finance, dialog, preview, excel, print, wizard or serve)\n", only.c_str());
     return 2;
   }
   try {
-    if (only != "dialog" && only != "print") {  // order, report, sales, finance and preview share the database at `path`
+    if (only != "dialog" && only != "print") {  // order, report, sales, finance, preview and serve share the database at `path`
       demo::Options o;
       o.scale = scale;
       ensureDatabase(path, o);
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "excel") benchExcel(path, repeat);
     if (only.empty() || only == "print") benchPrint(repeat);
     if (only.empty() || only == "wizard") benchWizard(path, repeat);
+    if (only.empty() || only == "serve") benchServe(path, repeat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velquist_bench: %s\n", e.what());
     return 1;

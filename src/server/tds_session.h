@@ -63,7 +63,6 @@ class Session {
   std::string strayPacket_;  // what arrived instead of an attention while a request ran
 
   friend class AttentionWatch;
-  friend class BatchRunner;
 };
 
 }  // namespace server

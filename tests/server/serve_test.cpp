@@ -121,6 +121,9 @@ TEST(Serve, StoredProceduresAnswerTheirOutputParameters) {
   CommandResult r = pytds(server, {"proc", "GetSizeCount", R"({"@SizeCount": {"out": "int"}, "@Posted": 1})"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "@SizeCount\t" + sizes.get("@SizeCount").toText() + "\n");
+  // A driver that binds by position (an ODBC {call} without names): the declared order holds.
+  r = pytds(server, {"proc", "GetSizeCount", R"([{"out": "int", "value": 0}, 1])"});
+  EXPECT_EQ(r.out, "#1\t" + sizes.get("@SizeCount").toText() + "\n");
 
   r = pytds(server, {"proc", "p_SetAndGet_Options", R"({"@IsSet": 1, "@Name": "报表", "@Data": "甲'乙"})"});
   ASSERT_EQ(r.status, 0) << r.out;
@@ -131,6 +134,22 @@ TEST(Serve, StoredProceduresAnswerTheirOutputParameters) {
   r = pytds(server, {"proc", "NoSuchProcedure", "{}"});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("ERROR 2812"), std::string::npos) << r.out;
+}
+
+// What an ODBC driver asks before binding a procedure's parameters (SQLProcedureColumns), with
+// the driver's escaped pattern.
+TEST(Serve, TheCatalogueListsTheHostProceduresParameters) {
+  const std::string& db = testing_support::demoDatabase();
+  ServeProcess server(db);
+  CommandResult r = pytds(server, {"batch", "EXEC sp_sproc_columns @procedure_name = N'p\\_SetAndGet\\_Options', @ODBCVer = 3"});
+  EXPECT_EQ(r.out,
+            "PROCEDURE_QUALIFIER\tPROCEDURE_OWNER\tPROCEDURE_NAME\tCOLUMN_NAME\tCOLUMN_TYPE\tDATA_TYPE\tTYPE_NAME\t"
+            "PRECISION\tLENGTH\tSCALE\tRADIX\tNULLABLE\tREMARKS\tCOLUMN_DEF\tSQL_DATA_TYPE\tSQL_DATETIME_SUB\t"
+            "CHAR_OCTET_LENGTH\tORDINAL_POSITION\tIS_NULLABLE\tSS_DATA_TYPE\n"
+            "velquist\tdbo\tp_SetAndGet_Options;1\t@RETURN_VALUE\t5\t4\tint\t10\t4\t0\t10\t1\tNULL\tNULL\t4\tNULL\tNULL\t0\tYES\t0\n"
+            "velquist\tdbo\tp_SetAndGet_Options;1\t@IsSet\t1\t4\tint\t10\t4\t0\t10\t1\tNULL\tNULL\t4\tNULL\tNULL\t1\tYES\t0\n"
+            "velquist\tdbo\tp_SetAndGet_Options;1\t@Name\t1\t12\tvarchar\t50\t50\tNULL\tNULL\t1\tNULL\tNULL\t12\tNULL\t50\t2\tYES\t0\n"
+            "velquist\tdbo\tp_SetAndGet_Options;1\t@Data\t2\t12\tvarchar\t255\t255\tNULL\tNULL\t1\tNULL\tNULL\t12\tNULL\t255\t3\tYES\t0\n");
 }
 
 TEST(Serve, ErrorsOfTheBackendReachTheClientAndEndTheBatch) {

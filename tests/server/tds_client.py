@@ -4,6 +4,7 @@
     tds_client.py PORT USER DATABASE types SQL         the first row as python-type<TAB>value lines
     tds_client.py PORT USER DATABASE proc NAME JSON    callproc with named parameters; a value
                                                        {"out": "int"|"str"} is an output parameter,
+                                                       (a JSON list passes them by position)
                                                        whose value is printed (name<TAB>value)
     tds_client.py PORT USER DATABASE clients N SQL     N clients at once, each running SQL; prints
                                                        each client's rows (TSV), clients in order
@@ -75,17 +76,23 @@ def main():
                 for d, v in zip(cur.description, row):
                     print(f"{d[0]}\t{type(v).__name__}\t{text(v)}")
         elif mode == "proc":
-            params = {}
-            for name, value in json.loads(args[1]).items():
+            def param(value):
                 if isinstance(value, dict):
                     kind = {"int": int, "str": str}[value["out"]]
-                    params[name] = pytds.output(param_type=kind, value=value.get("value"))
-                else:
-                    params[name] = value
+                    return pytds.output(param_type=kind, value=value.get("value"))
+                return value
+            given = json.loads(args[1])
+            # An object passes the parameters by name, a list by position.
+            if isinstance(given, dict):
+                params = {name: param(value) for name, value in given.items()}
+                items = list(params.items())
+            else:
+                params = [param(value) for value in given]
+                items = [(f"#{i + 1}", value) for i, value in enumerate(params)]
             with connect(port, user, database) as conn, conn.cursor() as cur:
                 out = cur.callproc(args[0], params)
                 # Output values come back at their parameter's position.
-                for i, (name, value) in enumerate(params.items()):
+                for i, (name, value) in enumerate(items):
                     if isinstance(value, pytds.output):
                         print(f"{name}\t{text(out[i])}")
         elif mode == "clients":

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/db/closed_recordset.h"
 #include "platform/db/error.h"
 #include "platform/db/odbc/wide_text.h"
 #include "platform/text/ascii.h"
@@ -26,7 +27,6 @@ using odbc::fromWide;
 using odbc::toWide;
 using odbc::WideString;
 
-constexpr const char* kClosedText = "Operation is not allowed when the object is closed.";
 constexpr const char* kEofText = "Either BOF or EOF is True, or the current record has been deleted.";
 
 // ---- connection strings ----------------------------------------------------------------------
@@ -233,22 +233,6 @@ Value valueOfText(const std::string& s, SQLSMALLINT sqlType) {
   return Value::text(s);
 }
 
-class ClosedRecordset final : public Recordset {
- public:
-  bool isOpen() const override { return false; }
-  bool eof() const override { return true; }
-  void moveNext() override { closed(); }
-  void moveFirst() override { closed(); }
-  long long recordCount() override { closed(); }
-  int fieldCount() const override { return 0; }
-  const std::string& fieldName(int) const override { closed(); }
-  const Value& field(int) const override { closed(); }
-  void close() override {}
-
- private:
-  [[noreturn]] static void closed() { throw DatabaseError(errors::kClosed, kClosedText); }
-};
-
 // ---- the connection --------------------------------------------------------------------------
 
 class Connection_;
@@ -396,7 +380,7 @@ class Connection_ final : public OdbcConnection {
  private:
   void watch();
   SQLHDBC handle() const {
-    if (!dbc_) throw DatabaseError(errors::kClosed, kClosedText);
+    if (!dbc_) throwClosed();
     return dbc_;
   }
   std::string info(SQLUSMALLINT what);
@@ -515,7 +499,7 @@ class OdbcRecordset final : public Recordset {
 
  private:
   void requireOpen() const {
-    if (closed_) throw DatabaseError(errors::kClosed, kClosedText);
+    if (closed_) throwClosed();
   }
   void checkIndex(int i) const {
     requireOpen();

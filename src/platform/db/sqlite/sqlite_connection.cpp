@@ -13,6 +13,7 @@
 
 #include "platform/db/backend_details.h"
 #include "platform/db/connection.h"
+#include "platform/db/closed_recordset.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
 #include "platform/db/sqlite/translator.h"
@@ -153,7 +154,7 @@ class SqliteConnection final : public Connection, public StatementControl {
 
  private:
   sqlite3* handle() const {
-    if (!db_) throw DatabaseError(errors::kClosed, "Operation is not allowed when the object is closed.");
+    if (!db_) throwClosed();
     return db_;
   }
   std::unique_ptr<Recordset> runStatement(const std::string& sql, CursorType cursor, std::vector<ColumnInfo> columns);
@@ -175,24 +176,6 @@ class SqliteConnection final : public Connection, public StatementControl {
   std::chrono::steady_clock::time_point nextWatch_;
   std::unique_ptr<SchemaCache> schema_;
   std::set<SqliteRecordset*> recordsets_;
-};
-
-class ClosedRecordset final : public Recordset {
- public:
-  bool isOpen() const override { return false; }
-  bool eof() const override { return true; }
-  void moveNext() override { closed(); }
-  void moveFirst() override { closed(); }
-  long long recordCount() override { closed(); }
-  int fieldCount() const override { return 0; }
-  const std::string& fieldName(int) const override { closed(); }
-  const Value& field(int) const override { closed(); }
-  void close() override {}
-
- private:
-  [[noreturn]] static void closed() {
-    throw DatabaseError(errors::kClosed, "Operation is not allowed when the object is closed.");
-  }
 };
 
 class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
@@ -296,7 +279,7 @@ class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
 
  private:
   void requireOpen() const {
-    if (closed_) throw DatabaseError(errors::kClosed, "Operation is not allowed when the object is closed.");
+    if (closed_) throwClosed();
   }
   void checkIndex(int i) const {
     requireOpen();
