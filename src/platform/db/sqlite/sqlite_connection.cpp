@@ -393,12 +393,18 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     if (primary == SQLITE_NOTADB) throw DatabaseError(errors::kOpen, "not a database file: " + path);
     throw DatabaseError(errors::kOpen, "cannot open database file " + path + ": " + msg);
   }
-  // The server's catalogue of user tables: tables and views of the database itself; the
-  // connection's ## tables live elsewhere and are not listed, as on the server.
+  // The server's catalogue: tables and views of the database itself, and the host procedures
+  // this backend answers (Xtype 'P'), each where callProcedure would find it; the connection's
+  // ## tables live elsewhere and are not listed, as on the server.
   sqlite3_exec(db_,
                "CREATE TEMP VIEW sysobjects AS SELECT name COLLATE TSQL_CI AS name, "
                "(CASE type WHEN 'table' THEN 'U' ELSE 'V' END) COLLATE TSQL_CI AS xtype, rowid AS id "
-               "FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+               "FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+               "UNION ALL SELECT 'p_DropTable' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -1 "
+               "UNION ALL SELECT 'p_SetAndGet_Options' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -2 WHERE EXISTS "
+               "(SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Options' COLLATE NOCASE) "
+               "UNION ALL SELECT 'GetSizeCount' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -3 WHERE EXISTS "
+               "(SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name LIKE '%detail')",
                nullptr, nullptr, nullptr);
   schema_ = std::make_unique<SchemaCache>(db_);
 }
