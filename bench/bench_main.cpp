@@ -7,7 +7,8 @@
 //         detail rows) against a hand-written native query; then against the same query on the
 //         floor copy (…floor.db: text normalised, BINARY collation, no extension functions).
 // report: the same order report as a clerk runs it, from "确定" to the last row fetched, against
-//         both baselines.
+//         both baselines; and from "确定" to the last row written as `velquist report --output
+//         tsv` writes it, against the floor's rows written into a file.
 // sales:  retail sales (type 21), the slowest shop-document or price report on --db, as the
 //         head office runs it, from "确定" to the last row fetched, against a native query.
 // finance: payments received (type 27), the slowest finance or master-data report on --db,
@@ -48,6 +49,8 @@
 
 // In preview_bench.cpp: a million-row preview against fetching the same rows alone.
 void benchPreview(const std::string& databasePath);
+// In preview_bench.cpp: the preview's memory, measured in a process of its own.
+int previewMemoryChild(const std::string& databasePath);
 // In excel_bench.cpp: the order report's workbook against plain libxlsxwriter, and peak memory.
 void benchExcel(const std::string& databasePath, int repeat);
 // In print_bench.cpp: the printed report to PDF against plain QPainter drawing.
@@ -138,6 +141,8 @@ void dialogBench(int repeat, bool trace) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The preview bench's own process for measuring memory (not for use by hand).
+  if (argc == 3 && !std::strcmp(argv[1], "--preview-memory")) return previewMemoryChild(argv[2]);
   std::string path = "var/bench-scale20.db", only;
   int scale = 20, repeat = 3;
   bool trace = false;

@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QTableView>
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,37 +50,40 @@ long statusKb(const char* key) {
   return kb;
 }
 
-// The preview window loaded with `request` in a child process: the growth of its peak resident
-// memory over what it held before, in bytes per data row, or a negative number when the system
-// does not tell.
-double previewBytesPerRow(const vq::ReportRequest& request, int chosenFields) {
+// The order report with sizes in the preview window, as the report run prepares it.
+const vq::ReportRequest& orderReportRequest(int& chosenFields) {
+  static const bench::OrderReport report = bench::orderReport(10);
+  static const vq::ReportRequest request{report.tsql, true, 1, 10, "订货单"};
+  chosenFields = report.chosenFields;
+  return request;
+}
+
+// The preview window loaded with the order report in a new process of this program (see
+// previewMemoryChild): the growth of its peak resident memory over what it held before, in
+// bytes per data row, or a negative number when the system does not tell. A process of its own,
+// started afresh rather than forked: a fork of a process whose painting already started Qt's
+// worker threads waits forever for threads the copy does not have.
+double previewBytesPerRow(const std::string& dbPath) {
   int pipe[2];
   if (::pipe(pipe) != 0) return -1;
+  std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
+    ::dup2(pipe[1], STDOUT_FILENO);
     ::close(pipe[0]);
-    malloc_trim(0);  // what earlier benches freed is not counted as room the preview reuses
-    double perRow = -1;
-    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-    if (clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0) {  // resets the peak to the present
-      const long before = statusKb("VmRSS");
-      ui::PreviewWindow window;
-      window.prepare(request, chosenFields);
-      window.screenshot(QSize(1280, 800));
-      const long peak = statusKb("VmHWM");
-      const auto rows = window.form().GrdPreview.dataRowCount();
-      if (before > 0 && peak > 0 && rows > 0) perRow = (peak - before) * 1024.0 / static_cast<double>(rows);
-    }
-    [[maybe_unused]] auto written = ::write(pipe[1], &perRow, sizeof perRow);
-    _exit(0);
+    ::close(pipe[1]);
+    ::execl("/proc/self/exe", "velquist_bench", "--preview-memory", dbPath.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
   ::close(pipe[1]);
-  double perRow = -1;
-  if (::read(pipe[0], &perRow, sizeof perRow) != sizeof perRow) perRow = -1;
+  std::string answer;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
   ::close(pipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  return perRow;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) return -1;
+  return std::atof(answer.c_str());
 }
 
 }  // namespace
@@ -128,9 +130,9 @@ void benchPreview(const std::string& dbPath) {
   // The order report with sizes (every order field, ten size columns): peak memory per row, and
   // the window's first frame against fetching the same rows alone.
   const bench::OrderReport report = bench::orderReport(10);
-  const vq::ReportRequest request{report.tsql, true, 1, 10, "订货单"};
-  const int reportFields = report.chosenFields;
-  const double perRow = previewBytesPerRow(request, reportFields);
+  int reportFields = 0;
+  const vq::ReportRequest& request = orderReportRequest(reportFields);
+  const double perRow = previewBytesPerRow(dbPath);
   std::printf("%-28s peak memory %.0f bytes per row (target <= 250) %s\n", "preview of the order report", perRow,
               perRow < 0 ? "(not measured)" : perRow <= 250 ? "ok" : "OVER TARGET");
   bench::compare(
@@ -156,4 +158,30 @@ void benchPreview(const std::string& dbPath) {
       });
   vq::setDialogs(nullptr);
   vq::resetState();
+}
+
+// The process previewBytesPerRow starts: the order report's preview on `dbPath`, then the growth
+// of the peak resident memory per data row on standard output. 0 on success.
+int previewMemoryChild(const std::string& dbPath) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ui::ensureApplication();
+  vq::RecordingDialogs quiet;
+  vq::setDialogs(&quiet);
+  vq::resetState();
+  auto conn = std::shared_ptr<db::Connection>(db::openSqlite(dbPath));
+  conn->setCommandTimeout(3600);
+  vq::state().Conn = vq::state().Conn2 = conn;
+  int chosenFields = 0;
+  const vq::ReportRequest& request = orderReportRequest(chosenFields);
+  std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+  if (!clear || std::fputs("5", clear) < 0 || std::fclose(clear) != 0) return 1;  // resets the peak to the present
+  const long before = statusKb("VmRSS");
+  ui::PreviewWindow window;
+  window.prepare(request, chosenFields);
+  window.screenshot(QSize(1280, 800));
+  const long peak = statusKb("VmHWM");
+  const auto rows = window.form().GrdPreview.dataRowCount();
+  if (before <= 0 || peak <= 0 || rows == 0) return 1;
+  std::printf("%.1f\n", (peak - before) * 1024.0 / static_cast<double>(rows));
+  return 0;
 }

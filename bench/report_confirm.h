@@ -15,6 +15,16 @@ namespace bench {
 Outcome confirmReport(const std::string& path, int type, const std::vector<const char*>& captions, int sizes,
                       const char* quantityCaption);
 
+// The same, with the report written as `velquist report --output tsv` writes it, into the file
+// `tsvPath` (replaced): timed from the confirm to the last row written.
+Outcome confirmReportWritten(const std::string& path, int type, const std::vector<const char*>& captions, int sizes,
+                             const char* quantityCaption, const std::string& tsvPath);
+
+// `sql` on `path` through SQLite's own API, every row written into `tsvPath` as tab-separated
+// text; the quantity sums column `quantityColumn`. `collation` as for readNative.
+Outcome writeNative(const std::string& path, const std::string& sql, int quantityColumn, const std::string& tsvPath,
+                    bool collation = true);
+
 // Runs `sql` on `path` with SQLite's own API, reading every column as text; the quantity sums
 // column `quantityColumn`. `collation`: the database declares the host collation, which the
 // connection then needs; without it the connection has no extension at all. A statement that

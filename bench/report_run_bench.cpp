@@ -1,6 +1,7 @@
 // The order report as a clerk runs it: the dialog loaded, every order field chosen, sizes on,
 // then "确定" — timed from the confirm to the last row fetched, against the hand-written
-// native query for the same rows.
+// native query for the same rows; and to the last row written into a file, against the floor
+// copy's rows written the same way.
 #include "bench/report_run_bench.h"
 
 #include <algorithm>
@@ -58,17 +59,29 @@ void printRatio(const char* name, double component, double baseline, double targ
 
 void benchReportRun(const std::string& path, int repeat) {
   const std::string floor = ensureFloorDatabase(path);
-  std::vector<double> a, b, c;
-  long long ra = 0, rb = 0, rc = 0;
-  double qa = 0, qb = 0, qc = 0;
+  std::vector<double> a, b, c, w, f;
+  long long ra = 0, rb = 0, rc = 0, rw = 0, rf = 0;
+  double qa = 0, qb = 0, qc = 0, qw = 0, qf = 0;
+  const std::string written = path + ".report.tsv", floorWritten = path + ".floor.tsv";
   for (int k = 0; k < repeat; ++k) {
     a.push_back(runComponent(path, ra, qa));
     b.push_back(runNative(path, true, rb, qb));
     c.push_back(runNative(floor, false, rc, qc));
+    // "确定" to the last row written, as `velquist report --output tsv` writes it, against the
+    // floor's rows written as tab-separated lines into a file as well.
+    const Outcome ow = confirmReportWritten(path, 1, kCaptions, 1, "数量", written);
+    w.push_back(ow.ms), rw = ow.rows, qw = ow.quantity;
+    const OrderReport report = orderReport(10);
+    auto t0 = Clock::now();
+    const Outcome of = writeNative(floor, report.nativeSql, report.quantityColumn, floorWritten, false);
+    f.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count()), rf = of.rows, qf = of.quantity;
   }
+  std::remove(written.c_str());
+  std::remove(floorWritten.c_str());
   printRatio("order report run (确定)", median(a), median(b), 1.3, ra, rb, qa, qb);
   // Against SQLite doing the same work without emulating anything: what the emulation costs.
   printRatio("report run vs floor", median(a), median(c), 1.25, ra, rc, qa, qc);
+  printRatio("report written vs floor", median(w), median(f), 1.25, rw, rf, qw, qf);
 }
 
 }  // namespace bench

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <functional>
 
 #include "output/number_texts.h"
 #include "platform/db/value.h"
@@ -15,9 +14,8 @@ bool PreviewColumn::isNumber(std::size_t row) const {
   return k == Kind::Integer || k == Kind::Real || k == Kind::Boolean;
 }
 
-std::string_view PreviewColumn::distinct(std::uint32_t id) const {
-  const std::uint64_t begin = id == 0 ? 0 : ends_[id - 1];
-  return std::string_view(chars_).substr(begin, ends_[id] - begin);
+std::string_view PreviewColumn::textOf(const Value& v) const {
+  return std::string_view(chars_.data() + v.bits, v.length);
 }
 
 std::uint32_t PreviewColumn::idAt(std::size_t row) const {
@@ -38,42 +36,38 @@ std::uint32_t PreviewColumn::idAt(std::size_t row) const {
 }
 
 std::string_view PreviewColumn::text(std::size_t row) const {
-  const Kind k = kind(row);
-  if (k != Kind::Text && k != Kind::DateTime) return {};
-  return distinct(idAt(row));
+  const Value& v = values_[idAt(row)];
+  if (!isText(v.kind)) return {};
+  return textOf(v);
 }
 
 double PreviewColumn::number(std::size_t row) const {
-  switch (kind(row)) {
+  const Value& v = values_[idAt(row)];
+  switch (v.kind) {
     case Kind::Null: return 0;
     case Kind::Boolean:
-    case Kind::Integer: return static_cast<double>(std::bit_cast<std::int64_t>(payload_[row]));
-    case Kind::Real: return std::bit_cast<double>(payload_[row]);
-    default: return LeadingNumber(text(row));
+    case Kind::Integer: return static_cast<double>(std::bit_cast<std::int64_t>(v.bits));
+    case Kind::Real: return std::bit_cast<double>(v.bits);
+    default: return LeadingNumber(textOf(v));
   }
 }
 
 std::string PreviewColumn::plainText(std::size_t row) const {
-  switch (kind(row)) {
+  const Value& v = values_[idAt(row)];
+  switch (v.kind) {
     case Kind::Null: return {};
     case Kind::Boolean:
-    case Kind::Integer: return std::to_string(std::bit_cast<std::int64_t>(payload_[row]));
-    case Kind::Real: return db::Value::real(std::bit_cast<double>(payload_[row])).toText();
-    default: return std::string(text(row));
+    case Kind::Integer: return std::to_string(std::bit_cast<std::int64_t>(v.bits));
+    case Kind::Real: return db::Value::real(std::bit_cast<double>(v.bits)).toText();
+    default: return std::string(textOf(v));
   }
-}
-
-void PreviewColumn::noteKind(Kind kind) {
-  if (size_ == 0) uniform_ = kind;
-  if (!mixed_ && kind != uniform_) {
-    mixed_ = true;
-    kinds_.assign(size_, uniform_);
-  }
-  if (mixed_) kinds_.push_back(kind);
-  ++size_;
 }
 
 void PreviewColumn::pushId(std::uint32_t id) {
+  if (idWidth_ == 1) {
+    ids_.push_back(static_cast<std::uint8_t>(id));
+    return;
+  }
   const std::size_t at = ids_.size();
   ids_.resize(at + idWidth_);
   switch (idWidth_) {
@@ -88,8 +82,10 @@ void PreviewColumn::pushId(std::uint32_t id) {
 }
 
 void PreviewColumn::widenIds(int width) {
-  std::vector<std::uint8_t> wider(ids_.size() / idWidth_ * width);
   const std::size_t cells = ids_.size() / idWidth_;
+  std::vector<std::uint8_t> wider;
+  wider.reserve(std::max(ids_.capacity() / idWidth_, cells) * width);
+  wider.resize(cells * width);
   for (std::size_t row = 0; row < cells; ++row) {
     const std::uint32_t id = idAt(row);
     if (width == 2) {
@@ -103,39 +99,99 @@ void PreviewColumn::widenIds(int width) {
   idWidth_ = width;
 }
 
+namespace {
+
+// Eight bytes at a time, for the short texts of report cells.
+std::uint64_t textHash(std::string_view text) {
+  std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ULL;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 31;
+  }
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+PreviewColumn::Key PreviewColumn::keyOf(Kind kind, std::uint64_t bits, std::string_view text) {
+  if (!isText(kind)) return {bits, true};
+  if (text.size() <= 7) {
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, text.data(), text.size());
+    return {packed | (static_cast<std::uint64_t>(text.size()) << 56), true};
+  }
+  return {textHash(text), false};
+}
+
+std::size_t PreviewColumn::slotHash(Kind kind, std::uint64_t key) {
+  std::uint64_t h = key + static_cast<std::uint64_t>(kind);
+  // Mixed so that the low bits the table uses depend on all of them: a double's low bits are
+  // mostly zero.
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
+
 void PreviewColumn::growSlots() {
-  std::vector<std::uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  std::vector<Slot> slots(slots_.empty() ? 64 : slots_.size() * 2, Slot{0, 0, Kind::Null});
   const std::size_t mask = slots.size() - 1;
-  for (std::uint32_t id = 0; id < ends_.size(); ++id) {
-    std::size_t at = std::hash<std::string_view>{}(distinct(id)) & mask;
-    while (slots[at] != 0) at = (at + 1) & mask;
-    slots[at] = id + 1;
+  for (const Slot& old : slots_) {
+    if (old.id == 0) continue;
+    std::size_t at = slotHash(old.kind, old.key) & mask;
+    while (slots[at].id != 0) at = (at + 1) & mask;
+    slots[at] = old;
   }
   slots_ = std::move(slots);
 }
 
-std::uint32_t PreviewColumn::internText(std::string_view value) {
-  if ((ends_.size() + 1) * 2 > slots_.size()) growSlots();
+std::uint32_t PreviewColumn::intern(Kind kind, std::uint64_t bits, std::string_view text) {
+  const bool textual = isText(kind);
+  if (lastId_ != UINT32_MAX) {
+    const Value& last = values_[lastId_];
+    if (last.kind == kind && (textual ? textOf(last) == text : last.bits == bits)) return lastId_;
+  }
+  if ((values_.size() + 1) * 2 > slots_.size()) growSlots();
+  const Key key = keyOf(kind, bits, text);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = std::hash<std::string_view>{}(value) & mask;
-  for (; slots_[at] != 0; at = (at + 1) & mask)
-    if (distinct(slots_[at] - 1) == value) return slots_[at] - 1;
-  const auto id = static_cast<std::uint32_t>(ends_.size());
-  chars_.append(value);
-  ends_.push_back(chars_.size());
-  slots_[at] = id + 1;
+  std::size_t at = slotHash(kind, key.key) & mask;
+  for (; slots_[at].id != 0; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.key == key.key && slot.kind == kind && (key.exact || textOf(values_[slot.id - 1]) == text))
+      return lastId_ = slot.id - 1;
+  }
+  const auto id = static_cast<std::uint32_t>(values_.size());
+  std::uint32_t length = 0;
+  if (textual) {
+    bits = chars_.size();
+    length = static_cast<std::uint32_t>(text.size());
+    chars_.append(text);
+  }
+  values_.push_back(Value{bits, length, kind});
+  slots_[at] = Slot{key.key, id + 1, kind};
   if (id == 0x100 && idWidth_ < 2) widenIds(2);
   if (id == 0x10000 && idWidth_ < 4) widenIds(4);
-  return id;
+  return lastId_ = id;
 }
 
-// Storage of a kind exists from its first cell on; earlier cells get empty entries, and every
-// later cell an entry too, so that a cell's entry is found by its row.
-void PreviewColumn::appendNull() {
-  noteKind(Kind::Null);
-  if (hasNumbers_) payload_.push_back(0);
-  if (hasTexts_) pushId(0);
+void PreviewColumn::append(Kind kind, std::uint64_t bits, std::string_view text) {
+  // The value is interned before the cell's id goes in: a new distinct value may widen the ids.
+  pushId(intern(kind, bits, text));
+  ++size_;
 }
+
+void PreviewColumn::appendNull() { append(Kind::Null, 0, {}); }
 
 void PreviewColumn::noteNumber(std::size_t row, double value) {
   if (largest_ == SIZE_MAX || value > largestValue_) largest_ = row, largestValue_ = value;
@@ -143,32 +199,18 @@ void PreviewColumn::noteNumber(std::size_t row, double value) {
 }
 
 void PreviewColumn::appendInteger(std::int64_t value, Kind kind) {
-  const std::size_t row = size_;
-  if (!hasNumbers_) payload_.assign(row, 0), hasNumbers_ = true;
-  noteKind(kind);
-  payload_.push_back(std::bit_cast<std::uint64_t>(value));
-  if (hasTexts_) pushId(0);
-  noteNumber(row, static_cast<double>(value));
+  noteNumber(size_, static_cast<double>(value));
+  append(kind, std::bit_cast<std::uint64_t>(value), {});
 }
 
 void PreviewColumn::appendReal(double value) {
-  const std::size_t row = size_;
-  if (!hasNumbers_) payload_.assign(row, 0), hasNumbers_ = true;
-  noteKind(Kind::Real);
-  payload_.push_back(std::bit_cast<std::uint64_t>(value));
-  if (hasTexts_) pushId(0);
-  noteNumber(row, value);
+  noteNumber(size_, value);
+  append(Kind::Real, std::bit_cast<std::uint64_t>(value), {});
 }
 
 void PreviewColumn::appendText(std::string_view value, Kind kind) {
-  const std::size_t row = size_;
-  if (!hasTexts_) ids_.assign(row * idWidth_, 0), hasTexts_ = true;
-  // The text is interned before the cell's id goes in: a new distinct text may widen the ids.
-  const std::uint32_t id = internText(value);
-  noteKind(kind);
-  if (hasNumbers_) payload_.push_back(0);
-  pushId(id);
-  if (longestText_ == SIZE_MAX || value.size() > text(longestText_).size()) longestText_ = row;
+  if (longestText_ == SIZE_MAX || value.size() > longestLength_) longestText_ = size_, longestLength_ = value.size();
+  append(kind, 0, value);
 }
 
 std::vector<std::size_t> PreviewColumn::widestRows() const {

@@ -1,10 +1,9 @@
 #pragma once
-// Column storage of a report result: one result column with every cell's kind, numbers kept as
-// numbers and texts once per distinct value. Storage is made only for what occurs: a column of
-// one kind keeps no per-cell kind, a text column holds no numbers and the other way round, and
-// a text cell is a small number naming its distinct text (one byte while the column has at most
-// 256 distinct texts, two up to 65,536, four beyond). Report columns repeat a few shops, goods
-// and colours over many rows, so most of them cost one or two bytes a row.
+// Column storage of a report result: one result column, every distinct value kept once (its
+// kind with the number or the text) and per cell a small number naming its value: one byte
+// while the column has at most 256 distinct values, two up to 65,536, four beyond. Report
+// columns repeat a few shops, goods, colours, prices and size quantities over many rows, so
+// most of them cost one or two bytes a row, numbers as well as texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +20,7 @@ class PreviewColumn {
 
   const std::string& name() const { return name_; }
   std::size_t size() const { return size_; }
-  Kind kind(std::size_t row) const { return mixed_ ? kinds_[row] : uniform_; }
+  Kind kind(std::size_t row) const { return values_[idAt(row)].kind; }
   bool isNumber(std::size_t row) const;
   // Text and datetime cells; empty for other kinds.
   std::string_view text(std::size_t row) const;
@@ -39,35 +38,54 @@ class PreviewColumn {
   // largest and smallest numbers (at most three rows, no repeats).
   std::vector<std::size_t> widestRows() const;
 
-  // The number of distinct texts the column holds.
-  std::size_t distinctTexts() const { return ends_.size(); }
+  // The number of distinct values (NULL, each number, each text) the column holds.
+  std::size_t distinctValues() const { return values_.size(); }
 
  private:
-  void noteKind(Kind kind);
-  void noteNumber(std::size_t row, double value);
-  // The id of a distinct text, added when new.
-  std::uint32_t internText(std::string_view value);
-  std::string_view distinct(std::uint32_t id) const;
+  // A distinct value: a number's bits (int64 or double), or a text's place in chars_.
+  struct Value {
+    std::uint64_t bits;  // number: its bits; text: where it begins in chars_
+    std::uint32_t length;
+    Kind kind;
+  };
+  static bool isText(Kind kind) { return kind == Kind::Text || kind == Kind::DateTime; }
+  std::string_view textOf(const Value& v) const;
+  // What the table compares first: a number's bits, a text of up to seven bytes itself, a
+  // longer text its hash (then its bytes). Equal keys of exact ones mean equal values.
+  struct Key {
+    std::uint64_t key;
+    bool exact;
+  };
+  static Key keyOf(Kind kind, std::uint64_t bits, std::string_view text);
+  static std::size_t slotHash(Kind kind, std::uint64_t key);
+  // The id of a distinct value, added when new (`bits` is ignored for texts).
+  std::uint32_t intern(Kind kind, std::uint64_t bits, std::string_view text);
+  void append(Kind kind, std::uint64_t bits, std::string_view text);
   std::uint32_t idAt(std::size_t row) const;
   void pushId(std::uint32_t id);
   void widenIds(int width);
   void growSlots();
+  void noteNumber(std::size_t row, double value);
 
   std::string name_;
   std::size_t size_ = 0;
-  Kind uniform_ = Kind::Null;             // the kind of every cell while the column has one kind
-  bool mixed_ = false;
-  std::vector<Kind> kinds_;               // per cell once a second kind occurred
-  std::vector<std::uint64_t> payload_;    // per cell once a number occurred: bits of int64 or double
-  bool hasNumbers_ = false, hasTexts_ = false;
-  // Texts: the distinct ones one after another in chars_ (text i ends at ends_[i]); per cell the
-  // id of its text in idWidth_ bytes; an open-addressed table of ids + 1 finds a text's id.
+  std::vector<Value> values_;
+  // The texts of the distinct values one after another.
   std::string chars_;
-  std::vector<std::uint64_t> ends_;
+  // Per cell the id of its value in idWidth_ bytes; an open-addressed table finds a value's id
+  // (id + 1 in a slot, 0 for an empty slot); the last value appended is found without it
+  // (grouped rows repeat it).
   std::vector<std::uint8_t> ids_;
   int idWidth_ = 1;
-  std::vector<std::uint32_t> slots_;
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t id;
+    Kind kind;
+  };
+  std::vector<Slot> slots_;
+  std::uint32_t lastId_ = UINT32_MAX;
   std::size_t longestText_ = SIZE_MAX, largest_ = SIZE_MAX, smallest_ = SIZE_MAX;
+  std::size_t longestLength_ = 0;
   double largestValue_ = 0, smallestValue_ = 0;
 };
 

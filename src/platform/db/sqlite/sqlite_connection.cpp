@@ -364,7 +364,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     if (got != sizeof header || std::string_view(header, sizeof header) != kHeader)
       throw DatabaseError(errors::kOpen, "not a database file: " + path);
   }
-  // A connection serves one thread at a time, so SQLite takes no mutex on every call.
+  // A connection serves one thread at a time, so SQLite takes no mutex on every call; nor on
+  // every allocation for its memory statistics, which nothing reads (possible only before the
+  // process's first connection: later the setting stays as it was).
+  static const int noMemoryStatistics [[maybe_unused]] = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
