@@ -259,6 +259,9 @@ struct StatementHandle {
 class ResultReader {
  public:
   ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql);
+  ~ResultReader();
+  ResultReader(const ResultReader&) = delete;
+  ResultReader& operator=(const ResultReader&) = delete;
   const std::vector<std::string>& names() const { return names_; }
   // Reads the next row into `row`; false at the end of the result.
   bool next(std::vector<Value>& row);
@@ -311,6 +314,17 @@ class Connection_ final : public OdbcConnection {
   // can stop it meanwhile.
   template <typename F>
   SQLRETURN timed(SQLHSTMT stmt, const std::string& sql, F&& call) {
+    bool cancelledMeanwhile = false;
+    {
+      std::lock_guard<std::mutex> lock(watch_);
+      // cancel() came while the rows of this statement were being read between calls.
+      cancelledMeanwhile = cancelWaiting_ && stmt == reading_;
+      cancelWaiting_ = false;
+    }
+    if (cancelledMeanwhile) {
+      SQLCancel(stmt);  // the server stops sending; the rest of the result is discarded
+      throw DatabaseError(errors::kCancelled, "Operation cancelled");
+    }
     {
       std::lock_guard<std::mutex> lock(watch_);
       running_ = stmt;
@@ -365,6 +379,18 @@ class Connection_ final : public OdbcConnection {
   void drain(SQLHSTMT stmt, const std::string& sql);
 
   void setActive(OdbcRecordset* rs) { active_ = rs; }
+  // A result whose rows are read call by call: a cancel between two calls stops it at the next.
+  void readingStarted(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    reading_ = stmt;
+    cancelWaiting_ = false;
+  }
+  void readingEnded(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    if (reading_ != stmt) return;
+    reading_ = nullptr;
+    cancelWaiting_ = false;
+  }
   // The recordset no longer holds the connection's result.
   void idle(OdbcRecordset* rs) {
     if (active_ == rs) active_ = nullptr;
@@ -404,6 +430,8 @@ class Connection_ final : public OdbcConnection {
   std::chrono::steady_clock::time_point deadline_;
   bool timedOut_ = false;
   bool cancelled_ = false;
+  SQLHSTMT reading_ = nullptr;  // the statement whose result is being read, between calls too
+  bool cancelWaiting_ = false;  // cancel() came while no call of reading_ ran
 };
 
 // ---- recordsets ------------------------------------------------------------------------------
@@ -566,7 +594,10 @@ ResultReader::ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql)
     names_.push_back(fromWide(name, std::min<size_t>(std::max<SQLSMALLINT>(nameLength, 0), 511)));
     kinds_.push_back(kindOf(type));
   }
+  conn_.readingStarted(stmt_);
 }
+
+ResultReader::~ResultReader() { conn_.readingEnded(stmt_); }
 
 bool ResultReader::next(std::vector<Value>& row) {
   SQLRETURN rc = conn_.timed(stmt_, sql_, [&] { return SQLFetch(stmt_); });
@@ -726,7 +757,11 @@ void Connection_::watch() {
 
 void Connection_::cancel() {
   std::lock_guard<std::mutex> lock(watch_);
-  if (!running_) return;
+  if (!running_) {
+    // Between two fetches of a result: the next call on it fails as cancelled.
+    if (reading_) cancelWaiting_ = true;
+    return;
+  }
   cancelled_ = true;
   SQLCancel(running_);
 }
