@@ -7,7 +7,6 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "component/utilities.h"
-#include "output/grid_utilities.h"
 #include "query/size_columns.h"
 
 namespace vq {
@@ -238,62 +237,39 @@ void frmPackSearch::CtlWizard1_CmdCalculateClick() {
   if (trimmed(output).empty()) return backToOutput("请选择输出项目!", false);
   if (output.find("Goods_no") == std::string::npos) return backToOutput("货号为必选项，请重选!", true);
 
-  const std::vector<std::string> tables{warehouseTable, goodsTable, sourceTable, destinationTable};
   statements_.clear();
-  CtlVsResult1.setMAX(7);
-  CtlVsResult1.setVisiblePB(true);
-  beginRun();
-  try {
-    CtlWarehouse1.GetWarehouse(warehouseTable);
-    CtlVsResult1.Process();
-    checkCancel();
-    CtlGoods1.GetGoods(goodsTable);
-    CtlVsResult1.Process();
-    checkCancel();
-    const int n = SizeColumnCount(1);
-    const PackCriteria c = criteria();
-    statements_.push_back(PackExtractionSql(false, sourceTable, n, c));
-    state().conn().execute(statements_.back());
-    CtlVsResult1.Process();
-    checkCancel();
-    statements_.push_back(PackExtractionSql(true, destinationTable, n, c));
-    state().conn().execute(statements_.back());
-    CtlVsResult1.Process();
-    checkCancel();
-    fillResult(CtlVsResult1, sourceTable, packResult, packCaptions, output, group, n);
-    CtlVsResult1.Process();
-    checkCancel();
-    fillResult(CtlVsResult2, destinationTable, splitResult, splitCaptions, output, group, n);
-    CtlVsResult1.Process();
-    finishRun();
-    dropTables(tables);
-    if (doEvents) doEvents();
-    VFG_ZeroToNull(CtlVsResult1.FGrid(), true);
-    VFG_ZeroToNull(CtlVsResult2.FGrid(), true);
-    CtlVsResult1.Process();
-    CtlVsResult1.setVisiblePB(false);
-    busy(false);
-    lastRunSucceeded = true;
-  } catch (...) {
-    const bool cancelled = cancelRequested();
-    finishRun();
-    CtlVsResult1.setVisiblePB(false);
-    dropTables(tables);
-    busy(false);
-    if (cancelled) {
-      // A cancelled run shows nothing half-made.
-      for (auto* r : {&packResult, &splitResult, &packCaptions, &splitCaptions}) r->reset();
-      for (CtlVsResult* panel : {&CtlVsResult1, &CtlVsResult2}) {
-        panel->setHaveData(false);
-        MemoryRecordset none;
-        panel->FGrid().setFixedRows(0);
-        panel->FGrid().bind(none);
-      }
-      dialogs().message("统计已取消!", "提示!", MessageIcon::Information, MessageButtons::Ok);
-    } else {
-      dialogs().message("统计数据失败,请重试!", "提示!", MessageIcon::Information, MessageButtons::Ok);
-    }
-  }
+  runStatistics(
+      {warehouseTable, goodsTable, sourceTable, destinationTable},
+      [&] {
+        CtlWarehouse1.GetWarehouse(warehouseTable);
+        CtlVsResult1.Process();
+        checkCancel();
+        CtlGoods1.GetGoods(goodsTable);
+        CtlVsResult1.Process();
+        checkCancel();
+        const int n = SizeColumnCount(1);
+        const PackCriteria c = criteria();
+        statements_.push_back(PackExtractionSql(false, sourceTable, n, c));
+        state().conn().execute(statements_.back());
+        CtlVsResult1.Process();
+        checkCancel();
+        statements_.push_back(PackExtractionSql(true, destinationTable, n, c));
+        state().conn().execute(statements_.back());
+        CtlVsResult1.Process();
+        checkCancel();
+        fillResult(CtlVsResult1, sourceTable, packResult, packCaptions, output, group, n);
+        CtlVsResult1.Process();
+        checkCancel();
+        fillResult(CtlVsResult2, destinationTable, splitResult, splitCaptions, output, group, n);
+        CtlVsResult1.Process();
+      },
+      [&] {
+        for (auto* r : {&packResult, &splitResult, &packCaptions, &splitCaptions}) r->reset();
+        for (CtlVsResult* panel : resultPanels()) panel->FGrid().setFixedRows(0);
+      },
+      [](std::exception_ptr) {
+        dialogs().message("统计数据失败,请重试!", "提示!", MessageIcon::Information, MessageButtons::Ok);
+      });
 }
 
 void frmPackSearch::CtlVsResult_ExportClick(int panel) {

@@ -6,7 +6,6 @@
 #include "component/dialogs.h"
 #include "component/errors.h"
 #include "component/query_state.h"
-#include "output/grid_utilities.h"
 
 namespace vq {
 
@@ -158,55 +157,30 @@ std::string frmTokenCoil::query() const {
 
 void frmTokenCoil::CtlWizard1_CmdCalculateClick() {
   busy(true);
-  lastRunSucceeded = false;
-  const std::vector<std::string> tables{defaultShopTable, issuingShopTable, paymentTable};
-  CtlVsResult1.setMAX(7);
-  CtlVsResult1.setVisiblePB(true);
-  beginRun();
-  try {
-    CtlCustomer1.GetCustomer(defaultShopTable);
-    CtlVsResult1.Process();
-    checkCancel();
-    CtlPayment1.GetPayment(paymentTable);
-    CtlVsResult1.Process();
-    checkCancel();
-    CtlCustomer2.GetCustomer(issuingShopTable);
-    CtlVsResult1.Process();
-    checkCancel();
-    lastQuery_ = query();
-    result.reset();
-    {
-      auto rs = state().conn().open(lastQuery_, db::CursorType::Static);
-      result = std::make_unique<MemoryRecordset>(MemoryRecordset::readAll(*rs));
-    }
-    FillResultGridPlain(CtlVsResult1.FGrid(), *result);
-    CtlVsResult1.setHaveData(result->recordCount() > 0);
-    CtlVsResult1.Process();
-    finishRun();
-    dropTables(tables);
-    if (doEvents) doEvents();
-    VFG_ZeroToNull(CtlVsResult1.FGrid(), true);
-    CtlVsResult1.Process();
-    CtlVsResult1.setVisiblePB(false);
-    busy(false);
-    lastRunSucceeded = true;
-  } catch (...) {
-    const bool cancelled = cancelRequested();
-    const std::exception_ptr error = std::current_exception();
-    finishRun();
-    CtlVsResult1.setVisiblePB(false);
-    dropTables(tables);
-    busy(false);
-    if (cancelled) {
-      result.reset();
-      CtlVsResult1.setHaveData(false);
-      MemoryRecordset none;
-      CtlVsResult1.FGrid().bind(none);
-      dialogs().message("统计已取消!", "提示!", MessageIcon::Information, MessageButtons::Ok);
-    } else {
-      ShowErrorBox(error, "程序错误,请重试!", "错误");
-    }
-  }
+  runStatistics(
+      {defaultShopTable, issuingShopTable, paymentTable},
+      [&] {
+        CtlCustomer1.GetCustomer(defaultShopTable);
+        CtlVsResult1.Process();
+        checkCancel();
+        CtlPayment1.GetPayment(paymentTable);
+        CtlVsResult1.Process();
+        checkCancel();
+        CtlCustomer2.GetCustomer(issuingShopTable);
+        CtlVsResult1.Process();
+        checkCancel();
+        lastQuery_ = query();
+        result.reset();
+        {
+          auto rs = state().conn().open(lastQuery_, db::CursorType::Static);
+          result = std::make_unique<MemoryRecordset>(MemoryRecordset::readAll(*rs));
+        }
+        FillResultGridPlain(CtlVsResult1.FGrid(), *result);
+        CtlVsResult1.setHaveData(result->recordCount() > 0);
+        CtlVsResult1.Process();
+      },
+      [&] { result.reset(); },
+      [](std::exception_ptr error) { ShowErrorBox(error, "程序错误,请重试!", "错误"); });
 }
 
 void frmTokenCoil::CtlVsResult1_ExportClick() {

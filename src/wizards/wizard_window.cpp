@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "component/database_routines.h"
+#include "component/dialogs.h"
 #include "component/query_state.h"
+#include "output/grid_utilities.h"
 #include "platform/db/statement_watch.h"
 #include "query/selection_tables.h"
 #include "search/ctl_list_move.h"
+#include "wizards/memory_recordset.h"
 
 namespace vq {
 
@@ -94,6 +97,43 @@ void WizardWindow::finishRun() {
   SSTab1.enabled = true;
   CtlWizard1.CmdCalculate.enabled = true;
   CtlWizard1.SetControl();
+}
+
+void WizardWindow::runStatistics(const std::vector<std::string>& tables, const std::function<void()>& work,
+                                 const std::function<void()>& discardResults,
+                                 const std::function<void(std::exception_ptr)>& failed) {
+  CtlVsResult& progress = *resultPanels().front();
+  lastRunSucceeded = false;
+  progress.setMAX(7);
+  progress.setVisiblePB(true);
+  beginRun();
+  try {
+    work();
+    finishRun();
+    dropTables(tables);
+    if (doEvents) doEvents();
+    for (CtlVsResult* panel : resultPanels()) VFG_ZeroToNull(panel->FGrid(), true);
+    progress.Process();
+    progress.setVisiblePB(false);
+    busy(false);
+    lastRunSucceeded = true;
+  } catch (...) {
+    const bool cancelled = cancelRequested();
+    const std::exception_ptr error = std::current_exception();
+    finishRun();
+    progress.setVisiblePB(false);
+    dropTables(tables);
+    busy(false);
+    if (!cancelled) return failed(error);
+    // A cancelled run shows nothing half-made.
+    discardResults();
+    for (CtlVsResult* panel : resultPanels()) {
+      panel->setHaveData(false);
+      MemoryRecordset none;
+      panel->FGrid().bind(none);
+    }
+    dialogs().message("统计已取消!", "提示!", MessageIcon::Information, MessageButtons::Ok);
+  }
 }
 
 std::vector<std::string> WizardWindow::newTableNames(int count) {

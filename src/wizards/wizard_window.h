@@ -2,6 +2,7 @@
 // What the two wizard windows share: the tab control with the wizard bar under it, the list of
 // their controls by page (for the view, the dump and the command line), the hooks a view sets,
 // and a statistics run that can be cancelled.
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ class WizardWindow {
   }
   // Between steps: pending screen work, then a stop when the user cancelled.
   void checkCancel();
+  // One statistics run with the progress bar of the first result panel: `work` does the steps
+  // (checkCancel() between them); however the run ends the work tables are dropped and the
+  // time-out is put back. A finished run blanks the zero sums of every result grid; a cancelled
+  // one calls `discardResults`, empties the grids and says "统计已取消!"; a failed one calls
+  // `failed` with the error.
+  void runStatistics(const std::vector<std::string>& tables, const std::function<void()>& work,
+                     const std::function<void()>& discardResults,
+                     const std::function<void(std::exception_ptr)>& failed);
   // Sets up a run on the connection: command time-out 3000 seconds; finishRun() restores it.
   void beginRun();
   void finishRun();

@@ -16,19 +16,19 @@
 #include "query/selection_tables.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/query_dialog.h"
 
 namespace {
 
+using testing_support::choose;
 using testing_support::query;
+using testing_support::replaced;
+using testing_support::tick;
 using vq::QueryState;
 using vq::state;
 
 constexpr const char* kSelect = "Select Count(*) As N,AAAATEST";
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 // {cust} and {supply} stand for the selection tables the dialog created when it loaded.
 std::string withTables(std::string s) {
@@ -36,16 +36,7 @@ std::string withTables(std::string s) {
   return replaced(s, "{supply}", state().SelSupplyTable);
 }
 
-template <size_t N>
-void choose(std::array<vq::OptionButton, N>& options, int chosen) {
-  for (size_t i = 0; i < N; ++i) options[i].value = static_cast<int>(i) == chosen;
-}
 
-void tick(vq::CheckBox& box, std::array<vq::DatePicker, 2>& pickers, vq::Date from, vq::Date to) {
-  box.value = 1;
-  pickers[0].setValue(from);
-  pickers[1].setValue(to);
-}
 
 // Every control a finance builder reads, set; each builder takes what it knows. The item is
 // chosen from the entries the dialog offers for the type.
@@ -64,29 +55,9 @@ void fillEveryControl(vq::frmSearch& f, const std::string& shopOrAgent, const st
   choose(f.OptInvType, 1);
 }
 
-class FinanceBuilders : public ::testing::Test {
+class FinanceBuilders : public testing_support::QueryDialogTest {
  protected:
-  void SetUp() override {
-    vq::resetState();
-    auto next = std::make_shared<int>(0);
-    vq::SetSelectionNameSource({[next] { return ++*next / 1000.0; }, [] { return std::string("101234"); }});
-  }
-  void TearDown() override {
-    form_.reset();
-    host_.reset();
-    vq::SetSelectionNameSource({});
-    vq::resetState();
-  }
-
-  vq::frmSearch& open(int type, const char* user) {
-    host_ = std::make_unique<vq::cQuery>();
-    host_->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
-    host_->RptType(type);
-    host_->showWindow(1, user);
-    form_ = std::make_unique<vq::frmSearch>();
-    form_->Form_Load();
-    return *form_;
-  }
+  vq::frmSearch& open(int type, const char* user) { return openDialog(type, 1, user); }
 
   std::string build(int type, bool sizes = false) {
     const vq::BuilderDescription* d = vq::findBuilder(type);
@@ -108,8 +79,6 @@ class FinanceBuilders : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<vq::cQuery> host_;
-  std::unique_ptr<vq::frmSearch> form_;
 };
 
 struct Case {

@@ -16,18 +16,18 @@
 #include "query/selection_tables.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/query_dialog.h"
 
 namespace {
 
+using testing_support::choose;
 using testing_support::query;
+using testing_support::replaced;
+using testing_support::tick;
 using vq::state;
 
 constexpr const char* kSelect = "Select Count(*) As N,AAAATEST";
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 std::string withTables(std::string s) {
   s = replaced(s, "{cust}", state().SelCustTable);
@@ -48,28 +48,10 @@ void tick(vq::CheckBox& box, auto& pickers, int first, vq::Date from, vq::Date t
   pickers[static_cast<size_t>(first) + 1].setValue(to);
 }
 
-class MasterDataBuilders : public ::testing::Test {
+class MasterDataBuilders : public testing_support::QueryDialogTest {
  protected:
-  void SetUp() override {
-    vq::resetState();
-    auto next = std::make_shared<int>(0);
-    vq::SetSelectionNameSource({[next] { return ++*next / 1000.0; }, [] { return std::string("101234"); }});
-  }
-  void TearDown() override {
-    form_.reset();
-    host_.reset();
-    vq::SetSelectionNameSource({});
-    vq::resetState();
-  }
-
   vq::frmSearch& open(int type, const char* user, const std::string& database = testing_support::demoDatabase()) {
-    host_ = std::make_unique<vq::cQuery>();
-    host_->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(database)));
-    host_->RptType(type);
-    host_->showWindow(1, user);
-    form_ = std::make_unique<vq::frmSearch>();
-    form_->Form_Load();
-    return *form_;
+    return openDialog(type, 1, user, database);
   }
 
   std::string build(int type, bool sizes = false) {
@@ -91,8 +73,6 @@ class MasterDataBuilders : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<vq::cQuery> host_;
-  std::unique_ptr<vq::frmSearch> form_;
 };
 
 struct Case {

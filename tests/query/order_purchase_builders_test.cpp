@@ -21,6 +21,7 @@
 #include "search/ctl_list_move.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/query_dialog.h"
 #include "support/golden.h"
 
 namespace {
@@ -32,34 +33,16 @@ using vq::state;
 const std::string kSelect = "Select Count(*) As [行数],AAAATEST";
 
 // Names "##Z1234" + 1, 2, 3 … in the order the tables are made.
-void countingNames() {
-  auto next = std::make_shared<int>(0);
-  vq::SetSelectionNameSource({[next] { return ++*next / 1000.0; }, [] { return std::string("101234"); }});
-}
-
-class OrderPurchaseBuilders : public ::testing::Test {
+class OrderPurchaseBuilders : public testing_support::QueryDialogTest {
  protected:
-  void TearDown() override {
-    form_.reset();
-    host_.reset();
-    vq::SetSelectionNameSource({});
-    vq::resetState();
-  }
-
   // The dialog of the report type as the host opens it for the user, loaded.
   vq::frmSearch& open(int type, int edition = 1, const char* user = "admin") {
     form_.reset();
     host_.reset();
     vq::resetState();
-    countingNames();
-    host_ = std::make_unique<vq::cQuery>();
-    host_->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
-    host_->RptType(type);
-    host_->showWindow(static_cast<std::int16_t>(edition), user);
-    form_ = std::make_unique<vq::frmSearch>();
-    form_->Form_Load();
+    testing_support::countSelectionNames();
     type_ = type;
-    return *form_;
+    return openDialog(type, edition, user);
   }
 
   // The variant the report run passes with the type.
@@ -133,8 +116,6 @@ class OrderPurchaseBuilders : public ::testing::Test {
     for (int i = 0; i < 4; ++i) form_->OptInvType[i].value = i == option;
   }
 
-  std::unique_ptr<vq::cQuery> host_;
-  std::unique_ptr<vq::frmSearch> form_;
   int type_ = 0;
 };
 

@@ -31,10 +31,14 @@
 #include "search/ctl_list_move.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/query_dialog.h"
 
 namespace {
 
+using testing_support::choose;
 using testing_support::query;
+using testing_support::replaced;
+using testing_support::tick;
 using vq::QueryState;
 using vq::state;
 
@@ -46,11 +50,6 @@ const std::pair<const char*, std::string QueryState::*> kTables[] = {
     {"{company}", &QueryState::SelCompanyTable}, {"{goods}", &QueryState::SelGoodsTable},
 };
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  if (from.empty()) return s;
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 // The statement with the selection tables' names taken out again (longest names first, so that
 // no name is taken for the beginning of another).
@@ -90,47 +89,27 @@ void writeGolden(int type, const Sections& sections, const std::string& suffix =
   for (const auto& [name, statement] : sections) out << "-- " << name << '\n' << statement << '\n';
 }
 
-template <size_t N>
-void choose(std::array<vq::OptionButton, N>& options, int chosen) {
-  for (size_t i = 0; i < N; ++i) options[i].value = static_cast<int>(i) == chosen;
-}
 
-void tick(vq::CheckBox& box, std::array<vq::DatePicker, 2>& pickers, vq::Date from, vq::Date to) {
-  box.value = 1;
-  pickers[0].setValue(from);
-  pickers[1].setValue(to);
-}
 
 // The report types of the two families.
 const int kTypes[] = {16,   17,   18,   21,   23,   24,  25,  26,  36,  39,  210, 220, 1000, 1010, 1020, 1030,
                       1040, 1050, 40,   42,   48,   50,  51,  110, 140, 150, 160, 170, 175,  178,  260};
 
-class ShopPriceBuilders : public ::testing::Test {
+class ShopPriceBuilders : public testing_support::QueryDialogTest {
  protected:
   void SetUp() override {
-    vq::resetState();
+    QueryDialogTest::SetUp();
     vq::setDialogs(&dialogs_);
-    auto next = std::make_shared<int>(0);
-    vq::SetSelectionNameSource({[next] { return ++*next / 1000.0; }, [] { return std::string("101234"); }});
   }
   void TearDown() override {
     form_.reset();
     host_.reset();
-    vq::SetSelectionNameSource({});
     vq::setDialogs(nullptr);
-    vq::resetState();
+    QueryDialogTest::TearDown();
   }
 
   vq::frmSearch& open(int type, const char* user, bool league = false) {
-    form_.reset();
-    host_ = std::make_unique<vq::cQuery>();
-    host_->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
-    host_->RptType(type);
-    host_->IsLeague(league);
-    host_->showWindow(1, user);
-    form_ = std::make_unique<vq::frmSearch>();
-    form_->Form_Load();
-    return *form_;
+    return openDialog(type, 1, user, testing_support::demoDatabase(), league);
   }
 
   // A pick in every pick list the type shows; clerk's picks are keys he holds rights for.
@@ -172,8 +151,6 @@ class ShopPriceBuilders : public ::testing::Test {
   std::string build(int type, bool sizes) { return vq::RunBuilder(*vq::findBuilder(type), *form_, sizes, kSelect); }
 
   vq::RecordingDialogs dialogs_;
-  std::unique_ptr<vq::cQuery> host_;
-  std::unique_ptr<vq::frmSearch> form_;
 };
 
 // Per type: nothing chosen (and with sizes where the type has them), every control set, and the

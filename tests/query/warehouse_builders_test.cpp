@@ -15,26 +15,21 @@
 #include "query/size_columns.h"
 #include "search/frm_search.h"
 #include "support/database.h"
+#include "support/query_dialog.h"
 #include "support/golden.h"
 
 namespace {
 
+using testing_support::choose;
 using testing_support::query;
+using testing_support::replaced;
+using testing_support::tick;
 using vq::QueryState;
 using vq::state;
 
 constexpr const char* kSelect = "Select Count(*) As N,AAAATEST";
 
-template <size_t N>
-void choose(std::array<vq::OptionButton, N>& options, int chosen) {
-  for (size_t i = 0; i < N; ++i) options[i].value = static_cast<int>(i) == chosen;
-}
 
-void tick(vq::CheckBox& box, std::array<vq::DatePicker, 2>& pickers, vq::Date from, vq::Date to) {
-  box.value = 1;
-  pickers[0].setValue(from);
-  pickers[1].setValue(to);
-}
 
 // Every control a warehouse builder reads, set; each builder takes what it knows.
 void fillEveryControl(vq::frmSearch& f) {
@@ -55,30 +50,10 @@ void fillEveryControl(vq::frmSearch& f) {
   if (f.cboOrderType.listCount() > 2) f.cboOrderType.setListIndex(2);
 }
 
-class WarehouseBuilders : public ::testing::Test {
+class WarehouseBuilders : public testing_support::QueryDialogTest {
  protected:
-  void SetUp() override {
-    vq::resetState();
-    auto next = std::make_shared<int>(0);
-    vq::SetSelectionNameSource({[next] { return ++*next / 1000.0; }, [] { return std::string("101234"); }});
-  }
-  void TearDown() override {
-    form_.reset();
-    host_.reset();
-    vq::SetSelectionNameSource({});
-    vq::resetState();
-  }
-
   // The query dialog of the report type, as the host opens it.
-  vq::frmSearch& open(int type, int edition = 1, const char* user = "admin") {
-    host_ = std::make_unique<vq::cQuery>();
-    host_->SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
-    host_->RptType(type);
-    host_->showWindow(static_cast<std::int16_t>(edition), user);
-    form_ = std::make_unique<vq::frmSearch>();
-    form_->Form_Load();
-    return *form_;
-  }
+  vq::frmSearch& open(int type, int edition = 1, const char* user = "admin") { return openDialog(type, edition, user); }
 
   std::string build(int type, bool sizes = false, int variant = 0) {
     return vq::RunBuilder(*vq::findBuilder(type), *form_, sizes, kSelect, variant);
@@ -96,8 +71,6 @@ class WarehouseBuilders : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<vq::cQuery> host_;
-  std::unique_ptr<vq::frmSearch> form_;
 };
 
 std::string name(const char* kind, int type) { return std::string(kind) + "-" + std::to_string(type); }
