@@ -206,6 +206,9 @@ int runDoctor(const DoctorOptions& options, std::ostream& out, std::ostream& err
   doctor.check("server version", [&] {
     if (!server) return ok("embedded T-SQL backend");
     std::string version = static_cast<db::OdbcConnection&>(*conn).serverVersion();
+    // The loopback test endpoint answers the component's T-SQL as SQL Server 16 would, over TDS 7.4.
+    if (version.rfind("Velquist serve", 0) == 0)
+      return ok(version + " (the loopback test endpoint over an embedded database, not a host's SQL Server)");
     if (version.find("SQL Server") == std::string::npos)
       return fail(version + ": the component speaks T-SQL to SQL Server; point the connection at the host's SQL "
                             "Server database");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "platform/db/error.h"
+#include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/statement_watch.h"
 #include "query/report_run.h"
 #include "search/frm_search.h"
+#include "server/serve_process.h"
 #include "support/database.h"
 #include "support/screenshots.h"
 #include "ui/qt_dialogs.h"
@@ -86,13 +89,14 @@ class FetchingOutput : public vq::ReportOutput {
   }
 };
 
-TEST(StatementWatch, ACancelledReportRunLeavesTheDialogAsItWas) {
+// "确定" with "取消" pressed at once, then "确定" again, on the order report over `connection`.
+void cancelAReportRunAndRunItAgain(std::shared_ptr<db::Connection> connection) {
   vq::RecordingDialogs dialogs;
   vq::setDialogs(&dialogs);
   vq::resetState();
   {
     vq::cQuery host;
-    host.SetConn(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
+    host.SetConn(connection);
     host.RptType(1);
     host.showWindow(1, "admin");
     vq::frmSearch form;
@@ -124,11 +128,24 @@ TEST(StatementWatch, ACancelledReportRunLeavesTheDialogAsItWas) {
   vq::resetState();
 }
 
-TEST(StatementProgressWindow, ShowsTimeAndRowsAndItsCancelStopsTheStatement) {
+TEST(StatementWatch, ACancelledReportRunLeavesTheDialogAsItWas) {
+  cancelAReportRunAndRunItAgain(std::shared_ptr<db::Connection>(db::openSqlite(testing_support::demoDatabase())));
+}
+
+// The production driver stack: unixODBC and FreeTDS talking to velquist serve.
+TEST(StatementWatch, ACancelledReportRunOverOdbcLeavesTheDialogAsItWas) {
+  testing_support::ServeProcess server(testing_support::demoDatabase());
+  cancelAReportRunAndRunItAgain(std::shared_ptr<db::Connection>(db::openOdbc(
+      {"Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(server.port()) + ";Database=" + server.database() +
+           ";UID=" + testing_support::kServeUser + ";TDS_Version=7.4;ClientCharset=UTF-8",
+       testing_support::kServePassword})));
+}
+
+// The window over a watched statement: once it is up, a picture of it, then "取消" as the user
+// presses it; the statement fails as cancelled.
+void pressCancelInTheWindow(db::Connection& conn, const std::string& longStatement, const char* picture) {
   ui::ensureApplication();
-  auto conn = db::openSqlite(numbersDatabase());
-  ui::ProgressWatch watch(*conn, nullptr);
-  // Once the window is up, a picture of it, then "取消" as the user presses it.
+  ui::ProgressWatch watch(conn, nullptr);
   bool pictured = false;
   QTimer poll;
   poll.setInterval(50);
@@ -136,15 +153,26 @@ TEST(StatementProgressWindow, ShowsTimeAndRowsAndItsCancelStopsTheStatement) {
     ui::StatementProgress* w = watch.window();
     if (!w || !w->isVisible() || pictured) return;
     w->showProgress(65, 1234567);
-    pictured = w->grab().save(QString::fromStdString(
-        (testing_support::screenshotFolder() / "statement_progress.png").string()));
+    pictured = w->grab().save(QString::fromStdString((testing_support::screenshotFolder() / picture).string()));
     w->cancelButton()->click();
   });
   poll.start();
-  EXPECT_EQ(errorNumber([&] { conn->open("SELECT COUNT(*) FROM n a, n b, n c"); }), db::errors::kCancelled);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(errorNumber([&] { conn.open(longStatement); }), db::errors::kCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(pictured);
   ASSERT_NE(watch.window(), nullptr);
   EXPECT_TRUE(watch.window()->cancelRequested());
+}
+
+TEST(StatementProgressWindow, ShowsTimeAndRowsAndItsCancelStopsTheStatement) {
+  auto conn = db::openSqlite(numbersDatabase());
+  pressCancelInTheWindow(*conn, "SELECT COUNT(*) FROM n a, n b, n c", "statement_progress.png");
+}
+
+TEST(StatementProgressWindow, ItsCancelStopsAStatementOverOdbc) {
+  auto conn = db::openOdbc({"Driver=SQLite3;Database=" + numbersDatabase(), ""});
+  pressCancelInTheWindow(*conn, "SELECT COUNT(*) FROM n a, n b, n c", "statement_progress_odbc.png");
 }
 
 TEST(StatementProgressWindow, ElapsedTimeReadsInMinutesAndHours) {

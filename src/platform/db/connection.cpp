@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/sqlite/number_text.h"
+#include "platform/db/statement_watch.h"
 #include "platform/text/ascii.h"
 
 namespace db {
@@ -93,6 +94,13 @@ const Value& Command::get(std::string_view name) const {
     if (sameName(p.name, name)) return p.value;
   throw DatabaseError(errors::kNoField, "Item cannot be found in the collection corresponding to the "
                                         "requested name or ordinal: " + std::string(name));
+}
+
+bool setStatementWatch(Connection& connection, StatementWatch watch) {
+  auto* watchable = dynamic_cast<WatchableConnection*>(&connection);
+  if (!watchable) return false;
+  watchable->setStatementWatch(std::move(watch));
+  return true;
 }
 
 }  // namespace db

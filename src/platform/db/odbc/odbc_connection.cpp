@@ -18,6 +18,7 @@
 #include "platform/db/closed_recordset.h"
 #include "platform/db/error.h"
 #include "platform/db/odbc/wide_text.h"
+#include "platform/db/statement_watch.h"
 #include "platform/text/ascii.h"
 
 namespace db {
@@ -26,6 +27,9 @@ namespace {
 using odbc::fromWide;
 using odbc::toWide;
 using odbc::WideString;
+
+// How often a running statement asks its watch.
+constexpr std::chrono::milliseconds kWatchInterval{100};
 
 constexpr const char* kEofText = "Either BOF or EOF is True, or the current record has been deleted.";
 
@@ -276,7 +280,7 @@ class ResultReader {
 
 class OdbcRecordset;
 
-class Connection_ final : public OdbcConnection {
+class Connection_ final : public OdbcConnection, public WatchableConnection {
  public:
   explicit Connection_(const OdbcLogin& login);
   ~Connection_() override { close(); }
@@ -293,6 +297,11 @@ class Connection_ final : public OdbcConnection {
   std::vector<BatchResult> executeBatch(const std::string& sql) override;
   std::string serverVersion() override;
   std::string driverVersion() override;
+  void setStatementWatch(StatementWatch watch) override {
+    statementWatch_ = std::move(watch);
+    fetched_ = 0;
+    nextWatch_ = {};
+  }
 
   // One caller at a time: a second thread's statement fails at once instead of waiting.
   class Use {
@@ -337,6 +346,82 @@ class Connection_ final : public OdbcConnection {
   }
   DatabaseError timeoutError(const std::string& sql, const std::string& state) const;
 
+  // A call that may wait long for the server (a statement's start, its next result, its first
+  // row), under the command time-out. With a watch set the call runs on a helper thread while
+  // this thread asks the watch about ten times a second; a watch that says stop cancels the
+  // call, which then fails with errors::kCancelled.
+  template <typename F>
+  SQLRETURN waited(SQLHSTMT stmt, const std::string& sql, F&& call) {
+    fetching_ = nullptr;
+    if (!watching()) return timed(stmt, sql, call);
+    // A statement that ends within a moment is never asked about.
+    nextWatch_ = std::max(nextWatch_, std::chrono::steady_clock::now() + kWatchInterval);
+    std::mutex m;
+    std::condition_variable finished;
+    bool done = false;
+    SQLRETURN rc = SQL_ERROR;
+    std::exception_ptr error;
+    std::thread helper([&] {
+      try {
+        rc = timed(stmt, sql, call);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(m);
+      done = true;
+      finished.notify_all();
+    });
+    bool stopping = false;
+    std::exception_ptr watchError;  // a watch that fails stops the statement and is told after it
+    {
+      std::unique_lock<std::mutex> lock(m);
+      while (!finished.wait_for(lock, kWatchInterval, [&] { return done; })) {
+        lock.unlock();
+        try {
+          if (!stopping) stopping = !askWatch();
+        } catch (...) {
+          watchError = std::current_exception();
+          stopping = true;
+        }
+        // Again on every round: a cancel that came before the call began had nothing to stop.
+        if (stopping) cancel();
+        lock.lock();
+      }
+    }
+    helper.join();
+    if (watchError) std::rethrow_exception(watchError);
+    if (error) std::rethrow_exception(error);
+    // The call ended before the cancel reached it: the statement is stopped all the same.
+    if (stopping && rc != SQL_ERROR) throw DatabaseError(errors::kCancelled, "Operation cancelled");
+    return rc;
+  }
+
+  // Fetches the next row of a statement: its first row may wait long for the server; between
+  // later rows the watch is asked, and stops the statement before the next fetch.
+  SQLRETURN fetchRow(SQLHSTMT stmt, const std::string& sql) {
+    SQLRETURN rc;
+    if (stmt != fetching_) {
+      rc = waited(stmt, sql, [&] { return SQLFetch(stmt); });
+      fetching_ = stmt;
+    } else {
+      if (watching() && !askWatch()) throw DatabaseError(errors::kCancelled, "Operation cancelled");
+      rc = timed(stmt, sql, [&] { return SQLFetch(stmt); });
+    }
+    if (SQL_SUCCEEDED(rc)) ++fetched_;
+    return rc;
+  }
+
+  // The driver's catalogue read while it lives is not the user's statement: it is not watched.
+  class CatalogueRead {
+   public:
+    explicit CatalogueRead(Connection_& c) : c_(c), outer_(c.catalogueRead_) { c.catalogueRead_ = true; }
+    ~CatalogueRead() { c_.catalogueRead_ = outer_; }
+
+   private:
+    Connection_& c_;
+    bool outer_;
+  };
+
   // Throws the error of a failed call on a statement: the time-out or cancel when that is what
   // stopped it, else the driver's diagnostics.
   [[noreturn]] void fail(SQLHSTMT stmt, const std::string& sql);
@@ -349,10 +434,10 @@ class Connection_ final : public OdbcConnection {
   SQLRETURN execDirect(SQLHSTMT stmt, const std::string& sql) {
     if (wideStatements_) {
       WideString text = toWide(sql);
-      return timed(stmt, sql, [&] { return SQLExecDirectW(stmt, text.data(), static_cast<SQLINTEGER>(text.size())); });
+      return waited(stmt, sql, [&] { return SQLExecDirectW(stmt, text.data(), static_cast<SQLINTEGER>(text.size())); });
     }
     std::string text = sql;
-    return timed(stmt, sql, [&] {
+    return waited(stmt, sql, [&] {
       return SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     });
   }
@@ -379,6 +464,14 @@ class Connection_ final : public OdbcConnection {
 
  private:
   void watch();
+  bool watching() const { return statementWatch_ && !catalogueRead_; }
+  // Asks the watch, at most about ten times a second; false: stop the statement.
+  bool askWatch() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextWatch_) return true;
+    nextWatch_ = now + kWatchInterval;
+    return statementWatch_(fetched_);
+  }
   SQLHDBC handle() const {
     if (!dbc_) throwClosed();
     return dbc_;
@@ -404,6 +497,13 @@ class Connection_ final : public OdbcConnection {
   std::chrono::steady_clock::time_point deadline_;
   bool timedOut_ = false;
   bool cancelled_ = false;
+
+  // The statement watch, used on the caller's thread only.
+  StatementWatch statementWatch_;
+  long long fetched_ = 0;  // rows fetched since the watch was set
+  std::chrono::steady_clock::time_point nextWatch_;
+  bool catalogueRead_ = false;
+  SQLHSTMT fetching_ = nullptr;  // the statement whose first row has come
 };
 
 // ---- recordsets ------------------------------------------------------------------------------
@@ -569,7 +669,7 @@ ResultReader::ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql)
 }
 
 bool ResultReader::next(std::vector<Value>& row) {
-  SQLRETURN rc = conn_.timed(stmt_, sql_, [&] { return SQLFetch(stmt_); });
+  SQLRETURN rc = conn_.fetchRow(stmt_, sql_);
   if (rc == SQL_NO_DATA) return false;
   conn_.check(rc, stmt_, sql_);
   row.resize(names_.size());
@@ -774,7 +874,7 @@ StatementHandle Connection_::newStatement() {
 void Connection_::drain(SQLHSTMT stmt, const std::string& sql) {
   if (!stmt) return;
   for (;;) {
-    SQLRETURN rc = timed(stmt, sql, [&] { return SQLMoreResults(stmt); });
+    SQLRETURN rc = waited(stmt, sql, [&] { return SQLMoreResults(stmt); });
     if (rc == SQL_NO_DATA) return;
     check(rc, stmt, sql);
   }
@@ -799,7 +899,7 @@ std::unique_ptr<Recordset> Connection_::open(const std::string& sql, CursorType 
     SQLSMALLINT columns = 0;
     check(SQLNumResultCols(stmt.handle, &columns), stmt.handle, sql);
     if (columns > 0) break;
-    rc = timed(stmt.handle, sql, [&] { return SQLMoreResults(stmt.handle); });
+    rc = waited(stmt.handle, sql, [&] { return SQLMoreResults(stmt.handle); });
     if (rc == SQL_NO_DATA) return std::make_unique<ClosedRecordset>();
     check(rc, stmt.handle, sql);
   }
@@ -829,7 +929,7 @@ std::vector<BatchResult> Connection_::executeBatch(const std::string& sql) {
       if (SQL_SUCCEEDED(SQLRowCount(stmt.handle, &count))) result.rowsAffected = count;
     }
     results.push_back(std::move(result));
-    rc = timed(stmt.handle, sql, [&] { return SQLMoreResults(stmt.handle); });
+    rc = waited(stmt.handle, sql, [&] { return SQLMoreResults(stmt.handle); });
     if (rc == SQL_NO_DATA) break;
     check(rc, stmt.handle, sql);
   }
@@ -873,6 +973,7 @@ void Connection_::callProcedure(const std::string& name, std::vector<Parameter>&
   }
   std::vector<DeclaredParameter> declared;
   {
+    CatalogueRead catalogue(*this);
     StatementHandle stmt = newStatement();
     std::string escape = info(SQL_SEARCH_PATTERN_ESCAPE);
     WideString wideSchema = toWide(exactPattern(schema, escape)), wideName = toWide(exactPattern(procedure, escape));

@@ -120,7 +120,7 @@ class SchemaCache : public sqlite::SchemaLookup {
 
 class SqliteRecordset;
 
-class SqliteConnection final : public Connection, public StatementControl {
+class SqliteConnection final : public Connection, public StatementControl, public WatchableConnection {
  public:
   explicit SqliteConnection(const std::string& path);
   ~SqliteConnection() override { close(); }
@@ -143,7 +143,7 @@ class SqliteConnection final : public Connection, public StatementControl {
 
   // Runs one step of a statement under the command time-out and the watch.
   int step(sqlite3_stmt* stmt);
-  void setWatch(StatementWatch watch) {
+  void setStatementWatch(StatementWatch watch) override {
     watch_ = std::move(watch);
     fetched_ = 0;
     nextWatch_ = {};
@@ -173,6 +173,7 @@ class SqliteConnection final : public Connection, public StatementControl {
   StatementWatch watch_;
   long long fetched_ = 0;  // rows fetched since the watch was set
   bool cancelled_ = false;
+  bool stepping_ = false;  // a statement of the component runs (not a read of the schema)
   std::chrono::steady_clock::time_point nextWatch_;
   std::unique_ptr<SchemaCache> schema_;
   std::set<SqliteRecordset*> recordsets_;
@@ -392,12 +393,18 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     if (primary == SQLITE_NOTADB) throw DatabaseError(errors::kOpen, "not a database file: " + path);
     throw DatabaseError(errors::kOpen, "cannot open database file " + path + ": " + msg);
   }
-  // The server's catalogue of user tables: tables and views of the database itself; the
-  // connection's ## tables live elsewhere and are not listed, as on the server.
+  // The server's catalogue: tables and views of the database itself, and the host procedures
+  // this backend answers (Xtype 'P'), each where callProcedure would find it; the connection's
+  // ## tables live elsewhere and are not listed, as on the server.
   sqlite3_exec(db_,
                "CREATE TEMP VIEW sysobjects AS SELECT name COLLATE TSQL_CI AS name, "
                "(CASE type WHEN 'table' THEN 'U' ELSE 'V' END) COLLATE TSQL_CI AS xtype, rowid AS id "
-               "FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+               "FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+               "UNION ALL SELECT 'p_DropTable' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -1 "
+               "UNION ALL SELECT 'p_SetAndGet_Options' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -2 WHERE EXISTS "
+               "(SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Options' COLLATE NOCASE) "
+               "UNION ALL SELECT 'GetSizeCount' COLLATE TSQL_CI, 'P' COLLATE TSQL_CI, -3 WHERE EXISTS "
+               "(SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name LIKE '%detail')",
                nullptr, nullptr, nullptr);
   schema_ = std::make_unique<SchemaCache>(db_);
 }
@@ -413,13 +420,15 @@ void SqliteConnection::close() {
 
 int SqliteConnection::progress(void* self) {
   auto* c = static_cast<SqliteConnection*>(self);
-  if (!c->timing_ && !c->watch_) return 0;
+  if (!c->timing_ && !(c->watch_ && c->stepping_)) return 0;
   const auto now = std::chrono::steady_clock::now();
   if (c->timing_ && now > c->deadline_) {
     c->timedOut_ = true;
     return 1;
   }
-  if (c->watch_ && now >= c->nextWatch_) {
+  // Only the component's statements are watched: a cancel that cut the backend's own read of
+  // the schema short would leave a table with columns missing in the schema cache.
+  if (c->watch_ && c->stepping_ && now >= c->nextWatch_) {
     c->nextWatch_ = now + std::chrono::milliseconds(100);
     if (!c->watch_(c->fetched_)) {
       c->cancelled_ = true;
@@ -434,7 +443,10 @@ int SqliteConnection::step(sqlite3_stmt* stmt) {
   cancelled_ = false;
   timing_ = timeout_ > 0;
   if (timing_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+  const bool outer = stepping_;  // a statement the watch itself ran keeps the outer one watched
+  stepping_ = true;
   int rc = sqlite3_step(stmt);
+  stepping_ = outer;
   timing_ = false;
   if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
   if ((rc & 0xFF) == SQLITE_INTERRUPT && timedOut_) {
@@ -695,16 +707,5 @@ void SqliteConnection::callProcedure(const std::string& name, std::vector<Parame
 }  // namespace
 
 std::unique_ptr<Connection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
-
-}  // namespace db
-
-namespace db {
-
-bool setStatementWatch(Connection& connection, StatementWatch watch) {
-  auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
-  if (!sqlite) return false;
-  sqlite->setWatch(std::move(watch));
-  return true;
-}
 
 }  // namespace db
