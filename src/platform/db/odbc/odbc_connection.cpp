@@ -323,29 +323,32 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   // can stop it meanwhile.
   template <typename F>
   SQLRETURN timed(SQLHSTMT stmt, const std::string& sql, F&& call) {
+    bool wake = false;
     bool cancelledMeanwhile = false;
     {
       std::lock_guard<std::mutex> lock(watch_);
       // cancel() came while the rows of this statement were being read between calls.
       cancelledMeanwhile = cancelWaiting_ && stmt == reading_;
       cancelWaiting_ = false;
+      if (!cancelledMeanwhile) {
+        running_ = stmt;
+        ++generation_;
+        timedOut_ = false;
+        cancelled_ = false;
+        if (timeout_ > 0) {
+          deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+          if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
+          // A watchdog asleep until an earlier deadline checks this call's when it wakes: the
+          // calls of a long fetch loop never wake it.
+          wake = deadline_ < watchedUntil_;
+        }
+      }
     }
     if (cancelledMeanwhile) {
       SQLCancel(stmt);  // the server stops sending; the rest of the result is discarded
       throw DatabaseError(errors::kCancelled, "Operation cancelled");
     }
-    {
-      std::lock_guard<std::mutex> lock(watch_);
-      running_ = stmt;
-      ++generation_;
-      timedOut_ = false;
-      cancelled_ = false;
-      if (timeout_ > 0) {
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-        if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
-      }
-    }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
     SQLRETURN rc = call();
     bool late;
     {
@@ -521,6 +524,8 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   SQLHSTMT running_ = nullptr;
   unsigned long generation_ = 0;
   std::chrono::steady_clock::time_point deadline_;
+  // What the watchdog sleeps until: a deadline, or forever (max) with no call to watch.
+  std::chrono::steady_clock::time_point watchedUntil_ = std::chrono::steady_clock::time_point::max();
   bool timedOut_ = false;
   bool cancelled_ = false;
   SQLHSTMT reading_ = nullptr;  // the statement whose result is being read, between calls too
@@ -844,13 +849,21 @@ void Connection_::watch() {
   std::unique_lock<std::mutex> lock(watch_);
   while (!stopping_) {
     if (!running_ || timeout_ <= 0) {
+      watchedUntil_ = std::chrono::steady_clock::time_point::max();
       wake_.wait(lock);
       continue;
     }
+    if (std::chrono::steady_clock::now() < deadline_) {
+      // Woken by a call with an earlier deadline, by close(), or at this deadline; a later call
+      // moved deadline_ on meanwhile without waking anyone.
+      watchedUntil_ = deadline_;
+      wake_.wait_until(lock, deadline_);
+      continue;
+    }
     unsigned long call = generation_;
-    if (wake_.wait_until(lock, deadline_, [&] { return stopping_ || !running_ || generation_ != call; })) continue;
     timedOut_ = true;
     SQLCancel(running_);
+    watchedUntil_ = std::chrono::steady_clock::time_point::max();
     wake_.wait(lock, [&] { return stopping_ || !running_ || generation_ != call; });
   }
 }
