@@ -304,7 +304,17 @@ TEST_F(OdbcOverServe, SelectionTablesAreMadeFilledAndSeenThroughTheServer) {
   vq::state().Conn2.reset();
   host->close();
   host.reset();
-  EXPECT_THROW(other->open("SELECT * FROM ##Z7001"), db::DatabaseError) << "the tables go with their connection";
+  // The server learns of the disconnect a moment after the client has gone: ask for a while.
+  bool gone = false;
+  for (int i = 0; i < 50 && !gone; ++i) {
+    try {
+      other->open("SELECT * FROM ##Z7001");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } catch (const db::DatabaseError&) {
+      gone = true;
+    }
+  }
+  EXPECT_TRUE(gone) << "the tables go with their connection";
   vq::resetState();
 }
 
