@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "server/serve_process.h"
 #include "support/database.h"
 #include "support/velquist_run.h"
+#include "support/workbook.h"
 
 namespace {
 
@@ -148,6 +150,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "--run", "--result", "2"}},
         ReportCase{"TokenCoilsOfAShop", "wizard", 250, "clerk", {"--pick", "CtlCustomer1=JMHZ0001", "--run"}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+// The Excel export runs its own, lower-cased form of the statement: over the server the
+// workbook holds the same cells, with the same number, date and text formats.
+TEST_F(OdbcOverServe, TheWorkbookOfAReportIsTheEmbeddedOne) {
+  struct Case {
+    int type;
+    const char* user;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {1, "admin", {"--fields", "店铺编号,店铺名称,订单日期,订货类型,数量,订货金额", "--sizes", "on", "--pick",
+                    "listSelCust=JMHZ0001,PF0002"}},
+      {27, "admin", {"--fields", everyField(27, "admin")}},
+  };
+  const std::string base = ::testing::TempDir() + "odbc-over-serve-" + std::to_string(::getpid());
+  const std::string overServer = testing_support::removeAtExit(base + "-server.xlsx");
+  const std::string direct = testing_support::removeAtExit(base + "-embedded.xlsx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    std::vector<std::string> arguments{"report", "--type", std::to_string(c.type), "--user", c.user};
+    arguments.insert(arguments.end(), c.actions.begin(), c.actions.end());
+    arguments.insert(arguments.end(), {"--output", "xlsx", "--force", "--out"});
+    std::vector<std::string> server = arguments, embedded = arguments;
+    server.insert(server.begin() + 1, {"--odbc", connectionString()});
+    server.push_back(overServer);
+    embedded.insert(embedded.begin() + 1, {"--db", testing_support::demoDatabase()});
+    embedded.push_back(direct);
+    ::setenv("VELQUIST_ODBC_PASSWORD", testing_support::kServePassword, 1);
+    Result r = velquist(server);
+    ::unsetenv("VELQUIST_ODBC_PASSWORD");
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = velquist(embedded);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::vector<std::string>> facts = {testing_support::dumpWorkbook(overServer),
+                                                         testing_support::dumpWorkbook(direct)};
+    EXPECT_GT(testing_support::factsStartingWith(facts[1], "cell\t").size(), 50u);
+    EXPECT_EQ(facts[0], facts[1]);
+  }
+}
 
 // ---- the dialog's pick lists ----
 
@@ -304,12 +345,12 @@ TEST_F(OdbcOverServe, SelectionTablesAreMadeFilledAndSeenThroughTheServer) {
   vq::state().Conn2.reset();
   host->close();
   host.reset();
-  // The server learns of the disconnect a moment after the client has gone: ask for a while.
+  // The server drops them when it has seen the disconnect, a moment after the client left.
   bool gone = false;
-  for (int i = 0; i < 50 && !gone; ++i) {
+  for (int i = 0; i < 100 && !gone; ++i) {
     try {
       other->open("SELECT * FROM ##Z7001");
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } catch (const db::DatabaseError&) {
       gone = true;
     }
@@ -400,25 +441,47 @@ TEST_F(OdbcOverServe, TheCommandTimeoutFiresThroughFreeTds) {
   EXPECT_NE(r.err.find("Query timeout expired"), std::string::npos) << r.err;
 }
 
-// Connection::cancel from another thread stops a long statement through FreeTDS; the connection
-// and the server serve on.
+// Connection::cancel from another thread stops a long statement through FreeTDS, also while its
+// rows are being read (between two fetches, as a grid reads them); the connection and the
+// server serve on, with nothing of the cancelled result left over.
 TEST_F(OdbcOverServe, CancelStopsTheStatementAndTheConnectionServesOn) {
   auto conn = connect();
   conn->setCommandTimeout(0);
-  for (const char* statement : {"SELECT COUNT(*) FROM OrderDetail A, OrderDetail B, OrderDetail C", "WAITFOR DELAY '00:00:20'"}) {
-    SCOPED_TRACE(statement);
-    auto running = std::async(std::launch::async, [&] { conn->execute(statement); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  struct Case {
+    const char* name;
+    const char* statement;
+    bool readRows;  // cancel once rows are coming in, not while the server computes
+  };
+  const Case cases[] = {
+      {"computing", "SELECT COUNT(*) FROM OrderDetail A, OrderDetail B, OrderDetail C", false},
+      {"waiting", "WAITFOR DELAY '00:00:20'", false},
+      {"reading its rows", "SELECT TOP 300000 A.Customer_ID, B.OrderGoodsID FROM Customer A, OrderDetail B", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<long> rows{0};
+    auto running = std::async(std::launch::async, [&] {
+      auto rs = conn->open(c.statement);
+      for (; !rs->eof(); rs->moveNext())
+        if (++rows % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    if (c.readRows) {
+      for (int i = 0; i < 1000 && rows < 1000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_GE(rows, 1000);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     const auto start = std::chrono::steady_clock::now();
     conn->cancel();
     try {
       running.get();
-      FAIL() << "the statement finished";
+      FAIL() << "the statement finished, " << rows << " rows read";
     } catch (const db::DatabaseError& e) {
       EXPECT_EQ(e.number(), db::errors::kCancelled) << e.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(query(*conn, "SELECT TOP 1 Customer_ID FROM Customer WHERE Customer_ID='SH0001'"), "Customer_ID\nSH0001\n");
+    EXPECT_LT(rows, 300000);
+    EXPECT_EQ(query(*conn, "SELECT Customer_ID FROM Customer WHERE Customer_ID='SH0001'"), "Customer_ID\nSH0001\n");
   }
 }
 

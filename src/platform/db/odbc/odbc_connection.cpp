@@ -338,19 +338,29 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   template <typename F>
   SQLRETURN timed(SQLHSTMT stmt, const std::string& sql, F&& call) {
     bool wake = false;
+    bool cancelledMeanwhile = false;
     {
       std::lock_guard<std::mutex> lock(watch_);
-      running_ = stmt;
-      ++generation_;
-      timedOut_ = false;
-      cancelled_ = false;
-      if (timeout_ > 0) {
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-        if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
-        // A watchdog asleep until an earlier deadline checks this call's when it wakes: the
-        // calls of a long fetch loop never wake it.
-        wake = deadline_ < watchedUntil_;
+      // cancel() came while the rows of this statement were being read between calls.
+      cancelledMeanwhile = cancelWaiting_ && stmt == reading_;
+      cancelWaiting_ = false;
+      if (!cancelledMeanwhile) {
+        running_ = stmt;
+        ++generation_;
+        timedOut_ = false;
+        cancelled_ = false;
+        if (timeout_ > 0) {
+          deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+          if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
+          // A watchdog asleep until an earlier deadline checks this call's when it wakes: the
+          // calls of a long fetch loop never wake it.
+          wake = deadline_ < watchedUntil_;
+        }
       }
+    }
+    if (cancelledMeanwhile) {
+      SQLCancel(stmt);  // the server stops sending; the rest of the result is discarded
+      throw DatabaseError(errors::kCancelled, "Operation cancelled");
     }
     if (wake) wake_.notify_all();
     SQLRETURN rc = call();
@@ -471,6 +481,18 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   void drain(SQLHSTMT stmt, const std::string& sql);
 
   void setActive(OdbcRecordset* rs) { active_ = rs; }
+  // A result whose rows are read call by call: a cancel between two calls stops it at the next.
+  void readingStarted(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    reading_ = stmt;
+    cancelWaiting_ = false;
+  }
+  void readingEnded(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    if (reading_ != stmt) return;
+    reading_ = nullptr;
+    cancelWaiting_ = false;
+  }
   // The recordset no longer holds the connection's result.
   void idle(OdbcRecordset* rs) {
     if (active_ == rs) active_ = nullptr;
@@ -538,6 +560,8 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   std::chrono::steady_clock::time_point watchedUntil_ = std::chrono::steady_clock::time_point::max();
   bool timedOut_ = false;
   bool cancelled_ = false;
+  SQLHSTMT reading_ = nullptr;  // the statement whose result is being read, between calls too
+  bool cancelWaiting_ = false;  // cancel() came while no call of reading_ ran
 
   // The statement watch, used on the caller's thread only.
   StatementWatch statementWatch_;
@@ -714,10 +738,12 @@ ResultReader::ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql)
     sizes.push_back(size);
   }
   bind(sizes);
+  conn_.readingStarted(stmt_);
 }
 
 ResultReader::~ResultReader() {
   if (!bound_.empty()) SQLFreeStmt(stmt_, SQL_UNBIND);
+  conn_.readingEnded(stmt_);
 }
 
 void ResultReader::bind(const std::vector<SQLULEN>& sizes) {
@@ -970,7 +996,11 @@ void Connection_::watch() {
 
 void Connection_::cancel() {
   std::lock_guard<std::mutex> lock(watch_);
-  if (!running_) return;
+  if (!running_) {
+    // Between two fetches of a result: the next call on it fails as cancelled.
+    if (reading_) cancelWaiting_ = true;
+    return;
+  }
   cancelled_ = true;
   SQLCancel(running_);
 }
