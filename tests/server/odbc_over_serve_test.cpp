@@ -222,6 +222,38 @@ TEST_F(OdbcOverServe, TheDialogsPickListsAreTheEmbeddedOnes) {
   }
 }
 
+// "默认" saves the chosen fields as the type's default set in TmpQuery, creating the table on a
+// database that lacks it; through the server the table, its rows and the next dialog's chosen
+// list are what the embedded backend makes of the same clicks.
+TEST_F(OdbcOverServe, TheDefaultFieldSetIsSavedAndLoadedThroughTheServer) {
+  const std::string overServer = testing_support::copyDatabase(testing_support::demoDatabase(), "defaults-server.db",
+                                                               "DROP TABLE TmpQuery;");
+  const std::string direct = testing_support::copyDatabase(testing_support::demoDatabase(), "defaults-embedded.db",
+                                                           "DROP TABLE TmpQuery;");
+  ServeProcess server(overServer);
+  auto run = [&](bool viaServer, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 1, {viaServer ? "--odbc" : "--db", viaServer ? connectionString(server) : direct});
+    ::setenv("VELQUIST_ODBC_PASSWORD", testing_support::kServePassword, 1);
+    Result r = velquist(arguments);
+    ::unsetenv("VELQUIST_ODBC_PASSWORD");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out;
+  };
+  const std::vector<std::string> save{"dialog", "--type", "34", "--user", "admin", "--fields", "VIP卡号,姓名,电话",
+                                      "--click", "cmddefault", "--dump"};
+  const std::vector<std::string> load{"dialog", "--type", "34", "--user", "clerk", "--dump"};
+  const std::vector<std::string> table{"sql", "SELECT Lst_No, Fld_Name, Fld_Size, Ord_Lst FROM TmpQuery ORDER BY Ord_Lst"};
+  EXPECT_EQ(run(true, save), run(false, save));
+  const std::string saved = run(false, table);
+  EXPECT_EQ(run(true, table), saved);
+  EXPECT_EQ(lines(saved), 4u) << saved;
+  const std::string loaded = run(false, load);
+  EXPECT_EQ(run(true, load), loaded);
+  EXPECT_NE(loaded.find("control\tListSelOutPutFileds\t\tenabled\t\nentry\tVIP卡号\nentry\t姓名\nentry\t电话\n"),
+            std::string::npos)
+      << loaded;
+}
+
 // ---- catalogue procedures and the statements of the component's routines ----
 
 TEST_F(OdbcOverServe, CatalogueQueriesAndHostProceduresAnswerAsTheEmbeddedBackend) {
