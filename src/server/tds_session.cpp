@@ -427,7 +427,7 @@ bool Session::login(const std::string& data) {
   }
   doneToken(w, token::kDone, done::kFinal, 0, 0);
   send(packet::kReply, w.bytes());
-  log("logged in as '" + user + "'");
+  log("logged in as '" + user + "', packets of " + std::to_string(packetSize_) + " bytes");
   return true;
 }
 
