@@ -1,6 +1,9 @@
-// The order report with sizes through the production driver stack (unixODBC, FreeTDS and the
-// loopback endpoint `velquist serve`, run in this process) against the same report on the
-// embedded backend: what the endpoint and the wire add to a report.
+// The order report with sizes through the production driver stack (the component's ODBC
+// backend, unixODBC, FreeTDS and the loopback endpoint `velquist serve`, run in this process)
+// against the same report on the embedded backend: what the endpoint, the wire and the driver
+// add to a report. Both sides read every field of every row as text, as the outputs do. A
+// second line reads the same rows with a bare ODBC loop (SQLGetData per cell), to tell the
+// driver's share from the backend's.
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include "bench/compare.h"
 #include "bench/order_report.h"
 #include "platform/db/connection.h"
+#include "platform/db/odbc/odbc_connection.h"
 #include "server/tds_server.h"
 
 namespace {
@@ -57,10 +61,10 @@ bench::Outcome viaOdbc(const std::string& connection, const std::string& sql, in
   return o;
 }
 
-bench::Outcome embedded(const std::string& path, const std::string& tsql, int quantityColumn) {
-  auto conn = db::openSqlite(path);
-  conn->setCommandTimeout(3600);
-  auto rs = conn->open(tsql, db::CursorType::ForwardOnly);
+// The report read through a connection of the component, as the TSV and preview paths read it.
+bench::Outcome throughConnection(db::Connection& conn, const std::string& tsql, int quantityColumn) {
+  conn.setCommandTimeout(3600);
+  auto rs = conn.open(tsql, db::CursorType::ForwardOnly);
   bench::Outcome o;
   const int n = rs->fieldCount();
   std::string sink;
@@ -70,6 +74,17 @@ bench::Outcome embedded(const std::string& path, const std::string& tsql, int qu
     o.quantity += rs->field(quantityColumn).toReal();
   }
   return o;
+}
+
+bench::Outcome embedded(const std::string& path, const std::string& tsql, int quantityColumn) {
+  auto conn = db::openSqlite(path);
+  return throughConnection(*conn, tsql, quantityColumn);
+}
+
+bench::Outcome viaBackend(const std::string& connection, const std::string& password, const std::string& tsql,
+                          int quantityColumn) {
+  auto conn = db::openOdbc({connection, password});
+  return throughConnection(*conn, tsql, quantityColumn);
 }
 
 }  // namespace
@@ -83,12 +98,14 @@ void benchServe(const std::string& path, int repeat) {
   server::Server endpoint(options);
   std::thread serving([&] { endpoint.run(); });
   const std::string connection = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(endpoint.port()) +
-                                 ";Database=" + server::databaseName(path) + ";UID=bench;PWD=" + options.password +
-                                 ";TDS_Version=7.4;ClientCharset=UTF-8";
+                                 ";Database=" + server::databaseName(path) + ";UID=bench;TDS_Version=7.4;ClientCharset=UTF-8";
   const bench::OrderReport report = bench::orderReport(10);
   try {
     bench::compare("order report via FreeTDS+serve", repeat, 1.3,
-                   [&] { return viaOdbc(connection, report.tsql, report.quantityColumn); },
+                   [&] { return viaBackend(connection, options.password, report.tsql, report.quantityColumn); },
+                   [&] { return embedded(path, report.tsql, report.quantityColumn); });
+    bench::compare("  bare ODBC loop, same rows", 1, 1.3,
+                   [&] { return viaOdbc(connection + ";PWD=" + options.password, report.tsql, report.quantityColumn); },
                    [&] { return embedded(path, report.tsql, report.quantityColumn); });
   } catch (...) {
     endpoint.stop();

@@ -75,11 +75,6 @@ Criterion returnNotice() {
               " and [PuReceipt].[DealeReturnID] IN (SELECT DealeReturnID FROM DealeReturn WHERE RenoticeID='", "') ");
 }
 
-std::vector<std::string> indented(int blanks, std::vector<std::string> pieces) {
-  for (size_t i = 1; i < pieces.size(); ++i) pieces[i].insert(0, std::string(blanks, ' '));
-  return pieces;
-}
-
 // The repair and return-to-warehouse documents: header h, its goods and detail lines, key k,
 // goods-line key kg and document date d; the shop documents name the shop, the factory documents
 // the supplier.

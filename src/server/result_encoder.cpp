@@ -1,6 +1,9 @@
 #include "server/result_encoder.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <string_view>
 
 #include "server/tds_tokens.h"
@@ -46,8 +49,9 @@ struct ColumnValues {
   size_t bytes = 0;       // code-page bytes of the longest text (two per non-ASCII character at most)
 };
 
-bool numericText(const std::string& s) {
-  if (s.empty()) return false;
+bool numericText(std::string_view view) {
+  if (view.empty()) return false;
+  const std::string s(view);
   char* end = nullptr;
   std::strtod(s.c_str(), &end);
   while (*end == ' ') ++end;
@@ -70,7 +74,7 @@ ColumnValues scan(const ResultSet& result, size_t column) {
       case db::Value::Kind::Real: c.real = true; break;
       case db::Value::Kind::DateTime:
       case db::Value::Kind::Text: {
-        const std::string s = v.toText();
+        const std::string_view s = v.textView();
         int32_t day;
         uint32_t tick;
         if (v.kind() == db::Value::Kind::DateTime && parseDateTime(s, day, tick)) c.date = true;
@@ -104,6 +108,108 @@ TypeInfo inferred(const ColumnValues& c) {
   if (c.integer) return TypeInfo::intN(c.wideInteger ? 8 : 4);
   if (c.boolean) return TypeInfo::bitN();
   return TypeInfo::intN(4);  // NULL in every row, as a NULL literal is typed
+}
+
+std::string typeName(const TypeInfo& t) {
+  switch (t.id) {
+    case type::kIntN: return t.length == 8 ? "bigint" : t.length == 2 ? "smallint" : t.length == 1 ? "tinyint" : "int";
+    case type::kBitN: return "bit";
+    case type::kFloatN: return "float";
+    case type::kNVarChar: return "nvarchar(" + std::to_string(t.length / 2) + ")";
+    case type::kVarChar: return "varchar(" + std::to_string(t.length) + ")";
+    case type::kChar: return "char(" + std::to_string(t.length) + ")";
+    default: {
+      char id[8];
+      std::snprintf(id, sizeof id, "0x%02X", t.id);
+      return id;
+    }
+  }
+}
+
+[[noreturn]] void cannotHold(const TypeInfo& t, const db::Value& v) {
+  throw WireError("the value '" + v.toText() + "' does not fit the column's type " + typeName(t) +
+                  ", which the result's first rows gave it");
+}
+
+// Text as the wire carries it: UTF-16 for nvarchar, code page 936 for varchar (ASCII as it is).
+void writeText(Writer& w, const TypeInfo& t, const db::Value& v, bool strict) {
+  std::string converted;
+  std::string_view text = v.textView();
+  if (v.kind() != db::Value::Kind::Text && v.kind() != db::Value::Kind::DateTime) text = converted = v.toText();
+  const size_t at = w.reserveLength();
+  size_t n;
+  if (t.id == type::kNVarChar) {
+    n = w.utf16(text);
+  } else {
+    bool ascii = true;
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (!ascii) converted = utf8ToCp936(text), text = converted;
+    w.raw(text);
+    n = text.size();
+  }
+  if (n > t.length) {
+    if (strict) cannotHold(t, v);
+    n = t.id == type::kNVarChar ? t.length & ~1u : t.length;
+    w.truncate(at + 2 + n);
+  }
+  if (t.id == type::kChar && n < t.length) {
+    w.bytes().append(t.length - n, ' ');
+    n = t.length;
+  }
+  w.fillLength(at);
+}
+
+// One cell of a ROW. `strict`: the types were fixed before this row was seen, so a value they
+// cannot hold exactly is refused rather than rounded or cut.
+void writeCell(Writer& w, const TypeInfo& t, const db::Value& v, bool strict) {
+  if (!v.isNull()) {
+    switch (t.id) {
+      case type::kNVarChar:
+      case type::kVarChar:
+      case type::kChar:
+        if (t.length != 0xFFFF) return writeText(w, t, v, strict);
+        break;
+      case type::kIntN:
+        if (strict) {
+          const int64_t most = t.length >= 8 ? INT64_MAX : (int64_t{1} << (t.length * 8 - 1)) - 1;
+          if (v.kind() == db::Value::Kind::Real) {
+            const double d = v.toReal();
+            if (d != std::floor(d) || std::fabs(d) > 9.0e15 || d > static_cast<double>(most) ||
+                d < -static_cast<double>(most) - 1)
+              cannotHold(t, v);
+          } else if (v.kind() == db::Value::Kind::Integer || v.kind() == db::Value::Kind::Boolean) {
+            if (v.toInt() > most || v.toInt() < -most - 1) cannotHold(t, v);
+          } else {
+            cannotHold(t, v);
+          }
+        }
+        break;
+      case type::kBitN:
+        if (strict && v.kind() != db::Value::Kind::Boolean && v.kind() != db::Value::Kind::Integer) cannotHold(t, v);
+        break;
+      case type::kFloatN:
+        if (strict && !v.isNumber()) cannotHold(t, v);
+        break;
+      default: break;
+    }
+  }
+  writeValue(w, t, v);
+}
+
+void writeColumns(Writer& w, const ResultSet& result, const std::vector<TypeInfo>& types) {
+  const size_t n = result.names.size();
+  w.u8(token::kColMetadata);
+  w.u16(static_cast<uint16_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    w.u32(0);       // user type
+    w.u16(0x0001);  // nullable
+    writeTypeInfo(w, types[i]);
+    w.bVarChar(result.names[i]);
+  }
 }
 
 }  // namespace
@@ -144,18 +250,97 @@ void writeResultSet(Writer& w, const ResultSet& result) {
   std::vector<TypeInfo> types;
   types.reserve(n);
   for (size_t i = 0; i < n; ++i) types.push_back(columnType(result, i));
-  w.u8(token::kColMetadata);
-  w.u16(static_cast<uint16_t>(n));
-  for (size_t i = 0; i < n; ++i) {
-    w.u32(0);       // user type
-    w.u16(0x0001);  // nullable
-    writeTypeInfo(w, types[i]);
-    w.bVarChar(result.names[i]);
-  }
+  writeColumns(w, result, types);
   for (const auto& row : result.rows) {
     w.u8(token::kRow);
-    for (size_t i = 0; i < n; ++i) writeValue(w, types[i], row[i]);
+    for (size_t i = 0; i < n; ++i) writeCell(w, types[i], row[i], false);
   }
+}
+
+ResultStream::ResultStream(Writer& out, std::vector<std::string> names, std::vector<std::string> declared,
+                           size_t typingRows)
+    : out_(out), typingRows_(typingRows) {
+  held_.names = std::move(names);
+  held_.declared = std::move(declared);
+}
+
+void ResultStream::start(bool streamed) {
+  const size_t n = held_.names.size();
+  types_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    TypeInfo t = columnType(held_, i);
+    const bool computed = i >= held_.declared.size() || held_.declared[i].empty();
+    if (streamed && computed) {
+      // Rows still to come may hold longer text, or text where the first rows had only NULL.
+      bool allNull = true;
+      for (const auto& row : held_.rows)
+        if (!row[i].isNull()) {
+          allNull = false;
+          break;
+        }
+      if (allNull) t = TypeInfo::nVarChar(4000);
+      else if (t.id == type::kNVarChar && t.length != 0xFFFF) t = TypeInfo::nVarChar(4000);
+    }
+    types_.push_back(t);
+  }
+  // Encoded aside first: a value that cannot be sent leaves nothing written.
+  Writer tokens;
+  try {
+    writeColumns(tokens, held_, types_);
+    for (const auto& row : held_.rows) {
+      tokens.u8(token::kRow);
+      for (size_t i = 0; i < n; ++i) writeCell(tokens, types_[i], row[i], false);
+    }
+  } catch (const WireError& e) {
+    throw ValueNotSent(e.what());
+  }
+  out_.raw(tokens.bytes());
+  started_ = true;
+  held_.rows.clear();
+  held_.rows.shrink_to_fit();
+  out_.flush();
+}
+
+template <typename Field>
+void ResultStream::encodeRow(Field&& field) {
+  const size_t at = out_.size();
+  try {
+    out_.u8(token::kRow);
+    for (size_t i = 0; i < types_.size(); ++i) writeCell(out_, types_[i], field(static_cast<int>(i)), true);
+  } catch (const WireError& e) {
+    out_.truncate(at);
+    throw ValueNotSent(e.what());
+  }
+  ++rows_;
+  out_.flush();
+}
+
+void ResultStream::add(const db::Recordset& rs) {
+  if (!started_ && held_.rows.size() < typingRows_) {
+    const int n = static_cast<int>(held_.names.size());
+    std::vector<db::Value> row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row.push_back(rs.field(i));
+    held_.rows.push_back(std::move(row));
+    ++rows_;
+    return;
+  }
+  if (!started_) start(true);
+  encodeRow([&](int i) -> const db::Value& { return rs.field(i); });
+}
+
+void ResultStream::add(const std::vector<db::Value>& row) {
+  if (!started_ && held_.rows.size() < typingRows_) {
+    held_.rows.push_back(row);
+    ++rows_;
+    return;
+  }
+  if (!started_) start(true);
+  encodeRow([&](int i) -> const db::Value& { return row[static_cast<size_t>(i)]; });
+}
+
+void ResultStream::finish() {
+  if (!started_) start(false);
 }
 
 }  // namespace server

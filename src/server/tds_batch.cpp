@@ -114,7 +114,7 @@ TypeInfo answerType(const TypeInfo& t) {
 void fail(Writer& out, uint8_t doneKind, int number, const std::string& text, size_t& lastDone,
           const std::string& procedure = {}) {
   messageToken(out, token::kError, number, 1, 16, text, procedure);
-  lastDone = out.size() + 1;
+  lastDone = out.offset() + 1;
   doneToken(out, doneKind, done::kError | done::kMore, 0, 0);
 }
 
@@ -421,9 +421,10 @@ bool BatchRunner::runStatement(const std::string& text, Writer& out, uint8_t don
     return true;
   }
 
-  ResultSet result;
+  // Rows go out as the statement produces them (see ResultStream); an error after some rows
+  // ends the result with ERROR and a DONE with the error status, as the server does.
   bool hasResult = false;
-  long long affected = -1;
+  long long affected = -1, rows = 0;
   try {
     bool ran = database_.run(session_, attention_, [&](db::Connection& c) {
       auto rs = c.open(statement, db::CursorType::ForwardOnly);
@@ -431,23 +432,27 @@ bool BatchRunner::runStatement(const std::string& text, Writer& out, uint8_t don
         hasResult = true;
         const int n = rs->fieldCount();
         const auto* types = dynamic_cast<const db::DeclaredColumnTypes*>(rs.get());
+        std::vector<std::string> names, declared;
         for (int i = 0; i < n; ++i) {
-          result.names.push_back(rs->fieldName(i));
-          result.declared.push_back(types ? types->declaredType(i) : std::string());
+          names.push_back(rs->fieldName(i));
+          declared.push_back(types ? types->declaredType(i) : std::string());
         }
+        ResultStream stream(out, std::move(names), std::move(declared));
         while (!rs->eof() && !attention_) {
-          std::vector<db::Value> row;
-          row.reserve(n);
-          for (int i = 0; i < n; ++i) row.push_back(rs->field(i));
-          result.rows.push_back(std::move(row));
+          stream.add(*rs);
           rs->moveNext();
         }
         rs->close();
+        if (!attention_) stream.finish();
+        rows = stream.rows();
       } else if (first == "INSERT" || first == "DELETE" || first == "UPDATE") {
         if (auto* control = dynamic_cast<db::StatementControl*>(&c)) affected = control->rowsAffected();
       }
     });
     if (!ran || attention_) return false;
+  } catch (const ValueNotSent& e) {
+    fail(out, doneKind, kConversion, std::string("Error converting a result value: ") + e.what(), lastDone_);
+    return false;
   } catch (const db::DatabaseError& e) {
     if (attention_) return false;
     fail(out, doneKind, e.number(), e.what(), lastDone_);
@@ -463,7 +468,9 @@ bool BatchRunner::runStatement(const std::string& text, Writer& out, uint8_t don
     doneToken(out, doneKind, done::kMore | (counted ? done::kCount : 0), cmd, counted ? affected : 0);
     return true;
   }
-  return writeResult(result, out, doneKind);
+  markDone(out);
+  doneToken(out, doneKind, done::kMore | (noCount_ ? 0 : done::kCount), command::kSelect, rows);
+  return true;
 }
 
 bool BatchRunner::writeResult(const ResultSet& result, Writer& out, uint8_t doneKind) {
@@ -485,7 +492,7 @@ void BatchRunner::runBatch(const std::string& sql, Writer& out) {
     if (attention_ || !runStatement(statement, out, token::kDone)) break;
   }
   if (lastDone_ == 0) doneToken(out, token::kDone, done::kFinal, command::kNone, 0);
-  else out.bytes()[lastDone_] = static_cast<char>(out.bytes()[lastDone_] & ~done::kMore);
+  else clearMore(out);
 }
 
 bool BatchRunner::runCall(const RpcCall& call, Writer& out) {
@@ -573,7 +580,7 @@ void BatchRunner::runCalls(const std::vector<RpcCall>& calls, Writer& out) {
     if (attention_ || !runCall(call, out)) break;
   }
   if (lastDone_ == 0) doneToken(out, token::kDoneProc, done::kFinal, command::kNone, 0);
-  else out.bytes()[lastDone_] = static_cast<char>(out.bytes()[lastDone_] & ~done::kMore);
+  else clearMore(out);
 }
 
 }  // namespace server

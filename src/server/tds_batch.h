@@ -12,6 +12,7 @@
 #include "platform/db/value.h"
 #include "server/result_encoder.h"
 #include "server/shared_database.h"
+#include "server/tds_tokens.h"
 #include "server/tds_wire.h"
 
 namespace server {
@@ -57,14 +58,20 @@ class BatchRunner {
   // SERVERPROPERTY, DATABASEPROPERTYEX and COLLATIONPROPERTY, which the backend does not know.
   std::string withServerValues(const std::string& statement) const;
   bool waitFor(const std::string& statement, Writer& out, uint8_t doneKind);
-  void markDone(Writer& out) { lastDone_ = out.size() + 1; }
+  void markDone(Writer& out) { lastDone_ = out.offset() + 1; }
+  // The last DONE token ends the reply: its MORE bit goes. It is never among the bytes already
+  // sent, which end inside a result.
+  void clearMore(Writer& out) {
+    char& status = out.bytes()[lastDone_ - out.sent()];
+    status = static_cast<char>(status & ~done::kMore);
+  }
 
   SharedDatabase& database_;
   int session_;
   const std::atomic<bool>& attention_;
   bool& noCount_;
   const std::string& databaseName_;
-  size_t lastDone_ = 0;  // offset of the status of the last DONE token written; 0: none
+  size_t lastDone_ = 0;  // offset (Writer::offset) of the status of the last DONE token written; 0: none
 };
 
 }  // namespace server

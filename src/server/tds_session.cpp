@@ -166,33 +166,75 @@ bool Session::readMessage(Message& m, bool waitForever) {
   }
 }
 
-void Session::send(uint8_t type, const std::string& data) {
+void Session::queuePackets(uint8_t type, std::string_view data, bool last) {
   const size_t body = static_cast<size_t>(packetSize_) - packet::kHeaderSize;
+  if (pendingSent_ > 0 && pendingSent_ == pending_.size()) pending_.clear(), pendingSent_ = 0;
   size_t pos = 0;
-  std::string out;
   do {
     size_t n = std::min(body, data.size() - pos);
-    bool last = pos + n == data.size();
-    out.clear();
+    bool end = last && pos + n == data.size();
     size_t length = n + packet::kHeaderSize;
-    out += static_cast<char>(type);
-    out += static_cast<char>(last ? 0x01 : 0x00);
-    out += static_cast<char>(length >> 8);
-    out += static_cast<char>(length & 0xFF);
-    out += static_cast<char>(id_ >> 8 & 0xFF);
-    out += static_cast<char>(id_ & 0xFF);
-    out += static_cast<char>(packetNumber_++);
-    out += '\0';
-    out.append(data, pos, n);
-    size_t sent = 0;
-    while (sent < out.size()) {
-      ssize_t k = ::send(fd_, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) throw WireError("the client stopped reading");
-      sent += static_cast<size_t>(k);
-    }
+    const char header[packet::kHeaderSize] = {static_cast<char>(type),
+                                              static_cast<char>(end ? 0x01 : 0x00),
+                                              static_cast<char>(length >> 8),
+                                              static_cast<char>(length & 0xFF),
+                                              static_cast<char>(id_ >> 8 & 0xFF),
+                                              static_cast<char>(id_ & 0xFF),
+                                              static_cast<char>(packetNumber_++),
+                                              '\0'};
+    pending_.append(header, sizeof header);
+    pending_.append(data.substr(pos, n));
     pos += n;
   } while (pos < data.size());
+}
+
+void Session::sendPending(bool wait) {
+  while (pendingSent_ < pending_.size()) {
+    ssize_t k = ::send(fd_, pending_.data() + pendingSent_, pending_.size() - pendingSent_,
+                       MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0 && !wait && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (k <= 0) throw WireError("the client stopped reading");
+    pendingSent_ += static_cast<size_t>(k);
+  }
+  if (pendingSent_ == pending_.size()) {
+    pending_.clear();
+    pendingSent_ = 0;
+  } else if (pendingSent_ > (1u << 20) && pendingSent_ > pending_.size() / 2) {
+    pending_.erase(0, pendingSent_);
+    pendingSent_ = 0;
+  }
+}
+
+void Session::send(uint8_t type, const std::string& data) {
+  queuePackets(type, data, true);
+  sendPending(true);
+}
+
+void Session::stream(Writer& out) {
+  const size_t body = static_cast<size_t>(packetSize_) - packet::kHeaderSize;
+  // A few packets at a time: one system call for several packets, the client never idle long.
+  out.setSink(std::max<size_t>(body * 4, 16384), [this, body](std::string_view bytes) {
+    const size_t n = bytes.size() / body * body;
+    if (n == 0) return size_t{0};
+    queuePackets(packet::kReply, bytes.substr(0, n), false);
+    sendPending(false);
+    return n;
+  });
+}
+
+void Session::finishReply(Writer& out) {
+  if (attention_) {
+    // What went already is followed by the rest of its tokens; the client reads on to the
+    // DONE that acknowledges its attention and drops the lot.
+    Writer w;
+    if (out.sent() > 0) w.raw(out.bytes());
+    doneToken(w, token::kDone, done::kAttention, 0, 0);
+    if (strayPacket_.empty()) send(packet::kReply, w.bytes());
+    else pending_.clear(), pendingSent_ = 0;
+    return;
+  }
+  send(packet::kReply, out.bytes());
 }
 
 void Session::protocolError(const std::string& what) {
@@ -385,7 +427,7 @@ bool Session::login(const std::string& data) {
   }
   doneToken(w, token::kDone, done::kFinal, 0, 0);
   send(packet::kReply, w.bytes());
-  log("logged in as '" + user + "'");
+  log("logged in as '" + user + "', packets of " + std::to_string(packetSize_) + " bytes");
   return true;
 }
 
@@ -397,18 +439,13 @@ void Session::sqlBatch(const std::string& data) {
   if (r.remaining() % 2) throw WireError("SQL batch text of an odd number of bytes");
   std::string sql = utf16ToUtf8(r.take(r.remaining()));
   Writer out;
+  stream(out);
   {
     AttentionWatch watch(*this);
     BatchRunner runner(database_, id_, attention_, noCount_, settings_.database);
     runner.runBatch(sql, out);
   }
-  if (attention_) {
-    Writer w;
-    doneToken(w, token::kDone, done::kAttention, 0, 0);
-    if (strayPacket_.empty()) send(packet::kReply, w.bytes());
-    return;
-  }
-  send(packet::kReply, out.bytes());
+  finishReply(out);
 }
 
 void Session::rpc(const std::string& data) {
@@ -416,18 +453,13 @@ void Session::rpc(const std::string& data) {
   skipAllHeaders(r);
   std::vector<RpcCall> calls = readRpcCalls(r);
   Writer out;
+  stream(out);
   {
     AttentionWatch watch(*this);
     BatchRunner runner(database_, id_, attention_, noCount_, settings_.database);
     runner.runCalls(calls, out);
   }
-  if (attention_) {
-    Writer w;
-    doneToken(w, token::kDone, done::kAttention, 0, 0);
-    if (strayPacket_.empty()) send(packet::kReply, w.bytes());
-    return;
-  }
-  send(packet::kReply, out.bytes());
+  finishReply(out);
 }
 
 void Session::transaction(const std::string& data) {

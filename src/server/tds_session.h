@@ -6,8 +6,10 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "server/shared_database.h"
+#include "server/tds_wire.h"
 
 namespace server {
 
@@ -37,7 +39,18 @@ class Session {
   struct Message;
   bool readMessage(Message& message, bool waitForever);
   void readExactly(char* buffer, size_t n, bool waitForever, bool& closed);
+  // Sends `data` as a whole message: after the packets a streamed reply left waiting, the
+  // data's packets, the last one marked end-of-message.
   void send(uint8_t type, const std::string& data);
+  // Packets of `data` (whole bodies unless `last`) queued behind those waiting.
+  void queuePackets(uint8_t type, std::string_view data, bool last);
+  // Sends what waits: all of it (`wait`), or as much as the socket takes without waiting.
+  void sendPending(bool wait);
+  // Lets a reply's rows go out as they are written: whole packets, sent while the statement
+  // still runs, so that the client reads them meanwhile.
+  void stream(Writer& out);
+  // After a request: the reply written so far (at token boundaries), then its end.
+  void finishReply(Writer& out);
 
   void prelogin(const std::string& data);
   bool login(const std::string& data);
@@ -61,6 +74,8 @@ class Session {
   std::atomic<bool> finished_{false};
   std::atomic<bool> stopping_{false};
   std::string strayPacket_;  // what arrived instead of an attention while a request ran
+  std::string pending_;      // packets of a streamed reply the socket has not taken yet
+  size_t pendingSent_ = 0;   // of pending_, the bytes already sent
 
   friend class AttentionWatch;
 };

@@ -254,15 +254,27 @@ std::string Reader::utf16(size_t units) { return utf16ToUtf8(take(units * 2)); }
 
 // ---- text ----
 
-std::string utf8ToUtf16(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size() * 2);
+namespace {
+
+// Appends `utf8` as UTF-16LE to `out`: ASCII a byte pair at a time, the rest code point by
+// code point (astral characters as surrogate pairs).
+void appendUtf16(std::string& out, std::string_view utf8) {
+  const size_t start = out.size();
+  out.resize(start + utf8.size() * 2);  // never more units than UTF-8 bytes
+  char* o = out.data() + start;
   size_t pos = 0;
   auto put = [&](uint16_t u) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+    *o++ = static_cast<char>(u & 0xFF);
+    *o++ = static_cast<char>(u >> 8);
   };
   while (pos < utf8.size()) {
+    auto b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      *o++ = 0;
+      ++pos;
+      continue;
+    }
     char32_t cp = nextUtf8(utf8, pos);
     if (cp >= 0x10000) {
       cp -= 0x10000;
@@ -272,6 +284,20 @@ std::string utf8ToUtf16(std::string_view utf8) {
       put(static_cast<uint16_t>(cp));
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
+}
+
+}  // namespace
+
+size_t Writer::utf16(std::string_view utf8) {
+  const size_t before = bytes_.size();
+  appendUtf16(bytes_, utf8);
+  return bytes_.size() - before;
+}
+
+std::string utf8ToUtf16(std::string_view utf8) {
+  std::string out;
+  appendUtf16(out, utf8);
   return out;
 }
 

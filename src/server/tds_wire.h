@@ -4,6 +4,7 @@
 // column types the component reads, each with its TYPE_INFO and its value encoding. A reader
 // that runs past its data throws WireError; nothing here touches a socket.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,11 +71,37 @@ class Writer {
     if (n > 0xFFFF) throw WireError("token too long");
     bytes_[at] = n & 0xFF, bytes_[at + 1] = n >> 8;
   }
+  // Appends UTF-8 text as UTF-16LE code units; returns the bytes appended.
+  size_t utf16(std::string_view utf8);
   std::string& bytes() { return bytes_; }
   size_t size() const { return bytes_.size(); }
+  // Cuts what was written back to `size` bytes (a value that failed half-way).
+  void truncate(size_t size) { bytes_.resize(size); }
+
+  // Streaming: a sink that sends the front of what is written and says how many bytes it took
+  // (whole packets only). flush() hands it the bytes once `threshold` of them wait; what it took
+  // is dropped here and counted in sent().
+  using Sink = std::function<size_t(std::string_view)>;
+  void setSink(size_t threshold, Sink sink) {
+    threshold_ = threshold;
+    sink_ = std::move(sink);
+  }
+  void flush() {
+    if (sink_ && bytes_.size() >= threshold_) {
+      size_t n = sink_(bytes_);
+      bytes_.erase(0, n);
+      sent_ += n;
+    }
+  }
+  // Bytes already handed to the sink; offset() counts from the first byte ever written.
+  size_t sent() const { return sent_; }
+  size_t offset() const { return sent_ + bytes_.size(); }
 
  private:
   std::string bytes_;
+  size_t sent_ = 0;
+  size_t threshold_ = 0;
+  Sink sink_;
 };
 
 class Reader {

@@ -62,9 +62,10 @@ TEST(Layering, NoIncludeRunsUpAFloor) {
     if (toFloor == kFloors.end()) continue;  // a system header such as <QtCore/…> or demo/
     ASSERT_NE(fromFloor, kFloors.end()) << "src/" << from << " has no floor";
     EXPECT_LE(toFloor->second, fromFloor->second) << inc.file << ":" << inc.line << " includes " << inc.target;
-    if (from == "server")
+    if (from == "server") {
       EXPECT_TRUE(inc.target.starts_with("platform/db/") || to == "server")
           << inc.file << ":" << inc.line << " includes " << inc.target << "; the server needs only platform/db";
+    }
   }
 }
 

@@ -107,12 +107,16 @@ TEST_F(Catalogue, GatesOfRightsOptionsColumnsAndEditions) {
       std::stringstream in(cap);
       std::string one;
       while (std::getline(in, one, '|'))
-        if (!one.empty()) EXPECT_NE(list.find("|" + one + "|"), std::string::npos) << c.type << " " << c.user << " lacks " << one;
+        if (!one.empty()) {
+          EXPECT_NE(list.find("|" + one + "|"), std::string::npos) << c.type << " " << c.user << " lacks " << one;
+        }
     }
     std::stringstream in(c.absent);
     std::string one;
     while (std::getline(in, one, '|'))
-      if (!one.empty()) EXPECT_EQ(list.find("|" + one + "|"), std::string::npos) << c.type << " " << c.user << " offers " << one;
+      if (!one.empty()) {
+        EXPECT_EQ(list.find("|" + one + "|"), std::string::npos) << c.type << " " << c.user << " offers " << one;
+      }
   }
 }
 
@@ -240,7 +244,9 @@ TEST_F(Catalogue, EveryExpressionAndGroupListIsUnderstoodByTheEmbeddedBackend) {
       for (const vq::FieldRow& row : t.rows) {
         std::string expr = vq::fieldExpression(row, sum);
         EXPECT_NO_THROW(conn.nativeText("SELECT " + expr + " As [x]")) << t.type << " " << row.caption << ": " << expr;
-        if (*row.group) EXPECT_NO_THROW(conn.nativeText("SELECT 1 GROUP BY " + std::string(row.group))) << t.type << " " << row.caption;
+        if (*row.group) {
+          EXPECT_NO_THROW(conn.nativeText("SELECT 1 GROUP BY " + std::string(row.group))) << t.type << " " << row.caption;
+        }
         ++checked;
       }
     }

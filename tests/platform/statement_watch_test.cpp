@@ -104,13 +104,14 @@ TEST_P(StatementWatchOverOdbc, CountsTheRowsAndStopsBetweenThem) {
     seen = rows;
     return rows < 5000;
   });
+  // Three million rows: more than any driver fetches before the watch is first asked.
   EXPECT_EQ(errorNumber([&] {
-              for (auto rs = conn_->open("SELECT a.i FROM n a, n b WHERE a.i <= 100"); !rs->eof(); rs->moveNext()) ++fetched;
+              for (auto rs = conn_->open("SELECT a.i FROM n a, n b WHERE a.i <= 1000"); !rs->eof(); rs->moveNext()) ++fetched;
             }),
             db::errors::kCancelled);
   EXPECT_GE(seen, 5000);
   EXPECT_GE(fetched, seen - 1);
-  EXPECT_LT(fetched, 300000);
+  EXPECT_LT(fetched, 3000000);
   db::setStatementWatch(*conn_, {});
   EXPECT_EQ(testing_support::query(*conn_, "SELECT COUNT(*) AS c FROM n WHERE i <= 10"), "c\n10\n");
 }

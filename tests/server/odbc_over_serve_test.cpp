@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "server/serve_process.h"
 #include "support/database.h"
 #include "support/velquist_run.h"
+#include "support/workbook.h"
 
 namespace {
 
@@ -149,6 +151,45 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"TokenCoilsOfAShop", "wizard", 250, "clerk", {"--pick", "CtlCustomer1=JMHZ0001", "--run"}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
+// The Excel export runs its own, lower-cased form of the statement: over the server the
+// workbook holds the same cells, with the same number, date and text formats.
+TEST_F(OdbcOverServe, TheWorkbookOfAReportIsTheEmbeddedOne) {
+  struct Case {
+    int type;
+    const char* user;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {1, "admin", {"--fields", "店铺编号,店铺名称,订单日期,订货类型,数量,订货金额", "--sizes", "on", "--pick",
+                    "listSelCust=JMHZ0001,PF0002"}},
+      {27, "admin", {"--fields", everyField(27, "admin")}},
+  };
+  const std::string base = ::testing::TempDir() + "odbc-over-serve-" + std::to_string(::getpid());
+  const std::string overServer = testing_support::removeAtExit(base + "-server.xlsx");
+  const std::string direct = testing_support::removeAtExit(base + "-embedded.xlsx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    std::vector<std::string> arguments{"report", "--type", std::to_string(c.type), "--user", c.user};
+    arguments.insert(arguments.end(), c.actions.begin(), c.actions.end());
+    arguments.insert(arguments.end(), {"--output", "xlsx", "--force", "--out"});
+    std::vector<std::string> server = arguments, embedded = arguments;
+    server.insert(server.begin() + 1, {"--odbc", connectionString()});
+    server.push_back(overServer);
+    embedded.insert(embedded.begin() + 1, {"--db", testing_support::demoDatabase()});
+    embedded.push_back(direct);
+    ::setenv("VELQUIST_ODBC_PASSWORD", testing_support::kServePassword, 1);
+    Result r = velquist(server);
+    ::unsetenv("VELQUIST_ODBC_PASSWORD");
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = velquist(embedded);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::vector<std::string>> facts = {testing_support::dumpWorkbook(overServer),
+                                                         testing_support::dumpWorkbook(direct)};
+    EXPECT_GT(testing_support::factsStartingWith(facts[1], "cell\t").size(), 50u);
+    EXPECT_EQ(facts[0], facts[1]);
+  }
+}
+
 // ---- the dialog's pick lists ----
 
 // The query dialog as it loads (every pick list, combo and caption filled through the server's
@@ -179,6 +220,38 @@ TEST_F(OdbcOverServe, TheDialogsPickListsAreTheEmbeddedOnes) {
     EXPECT_GT(std::count(r.embedded.out.begin(), r.embedded.out.end(), '\n'), 20);
     EXPECT_EQ(r.server.out, r.embedded.out);
   }
+}
+
+// "默认" saves the chosen fields as the type's default set in TmpQuery, creating the table on a
+// database that lacks it; through the server the table, its rows and the next dialog's chosen
+// list are what the embedded backend makes of the same clicks.
+TEST_F(OdbcOverServe, TheDefaultFieldSetIsSavedAndLoadedThroughTheServer) {
+  const std::string overServer = testing_support::copyDatabase(testing_support::demoDatabase(), "defaults-server.db",
+                                                               "DROP TABLE TmpQuery;");
+  const std::string direct = testing_support::copyDatabase(testing_support::demoDatabase(), "defaults-embedded.db",
+                                                           "DROP TABLE TmpQuery;");
+  ServeProcess server(overServer);
+  auto run = [&](bool viaServer, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 1, {viaServer ? "--odbc" : "--db", viaServer ? connectionString(server) : direct});
+    ::setenv("VELQUIST_ODBC_PASSWORD", testing_support::kServePassword, 1);
+    Result r = velquist(arguments);
+    ::unsetenv("VELQUIST_ODBC_PASSWORD");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out;
+  };
+  const std::vector<std::string> save{"dialog", "--type", "34", "--user", "admin", "--fields", "VIP卡号,姓名,电话",
+                                      "--click", "cmddefault", "--dump"};
+  const std::vector<std::string> load{"dialog", "--type", "34", "--user", "clerk", "--dump"};
+  const std::vector<std::string> table{"sql", "SELECT Lst_No, Fld_Name, Fld_Size, Ord_Lst FROM TmpQuery ORDER BY Ord_Lst"};
+  EXPECT_EQ(run(true, save), run(false, save));
+  const std::string saved = run(false, table);
+  EXPECT_EQ(run(true, table), saved);
+  EXPECT_EQ(lines(saved), 4u) << saved;
+  const std::string loaded = run(false, load);
+  EXPECT_EQ(run(true, load), loaded);
+  EXPECT_NE(loaded.find("control\tListSelOutPutFileds\t\tenabled\t\nentry\tVIP卡号\nentry\t姓名\nentry\t电话\n"),
+            std::string::npos)
+      << loaded;
 }
 
 // ---- catalogue procedures and the statements of the component's routines ----
@@ -304,7 +377,17 @@ TEST_F(OdbcOverServe, SelectionTablesAreMadeFilledAndSeenThroughTheServer) {
   vq::state().Conn2.reset();
   host->close();
   host.reset();
-  EXPECT_THROW(other->open("SELECT * FROM ##Z7001"), db::DatabaseError) << "the tables go with their connection";
+  // The server drops them when it has seen the disconnect, a moment after the client left.
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    try {
+      other->open("SELECT * FROM ##Z7001");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } catch (const db::DatabaseError&) {
+      gone = true;
+    }
+  }
+  EXPECT_TRUE(gone) << "the tables go with their connection";
   vq::resetState();
 }
 
@@ -390,25 +473,47 @@ TEST_F(OdbcOverServe, TheCommandTimeoutFiresThroughFreeTds) {
   EXPECT_NE(r.err.find("Query timeout expired"), std::string::npos) << r.err;
 }
 
-// Connection::cancel from another thread stops a long statement through FreeTDS; the connection
-// and the server serve on.
+// Connection::cancel from another thread stops a long statement through FreeTDS, also while its
+// rows are being read (between two fetches, as a grid reads them); the connection and the
+// server serve on, with nothing of the cancelled result left over.
 TEST_F(OdbcOverServe, CancelStopsTheStatementAndTheConnectionServesOn) {
   auto conn = connect();
   conn->setCommandTimeout(0);
-  for (const char* statement : {"SELECT COUNT(*) FROM OrderDetail A, OrderDetail B, OrderDetail C", "WAITFOR DELAY '00:00:20'"}) {
-    SCOPED_TRACE(statement);
-    auto running = std::async(std::launch::async, [&] { conn->execute(statement); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  struct Case {
+    const char* name;
+    const char* statement;
+    bool readRows;  // cancel once rows are coming in, not while the server computes
+  };
+  const Case cases[] = {
+      {"computing", "SELECT COUNT(*) FROM OrderDetail A, OrderDetail B, OrderDetail C", false},
+      {"waiting", "WAITFOR DELAY '00:00:20'", false},
+      {"reading its rows", "SELECT TOP 300000 A.Customer_ID, B.OrderGoodsID FROM Customer A, OrderDetail B", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<long> rows{0};
+    auto running = std::async(std::launch::async, [&] {
+      auto rs = conn->open(c.statement);
+      for (; !rs->eof(); rs->moveNext())
+        if (++rows % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    if (c.readRows) {
+      for (int i = 0; i < 1000 && rows < 1000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_GE(rows, 1000);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     const auto start = std::chrono::steady_clock::now();
     conn->cancel();
     try {
       running.get();
-      FAIL() << "the statement finished";
+      FAIL() << "the statement finished, " << rows << " rows read";
     } catch (const db::DatabaseError& e) {
       EXPECT_EQ(e.number(), db::errors::kCancelled) << e.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(query(*conn, "SELECT TOP 1 Customer_ID FROM Customer WHERE Customer_ID='SH0001'"), "Customer_ID\nSH0001\n");
+    EXPECT_LT(rows, 300000);
+    EXPECT_EQ(query(*conn, "SELECT Customer_ID FROM Customer WHERE Customer_ID='SH0001'"), "Customer_ID\nSH0001\n");
   }
 }
 
@@ -422,25 +527,33 @@ TEST_F(OdbcOverServe, AWrongPasswordIsRefusedClearlyAndNeverShown) {
     std::ofstream(file) << wrong << "\n";
   }
   ::chmod(file.c_str(), 0600);
-  const std::vector<std::string> report{"report", "--odbc", connectionString(), "--type", "1", "--user", "admin",
-                                        "--fields", "店铺编号,数量", "--output", "tsv"};
   struct Case {
     const char* name;
-    std::vector<std::string> extra;
+    std::vector<std::string> arguments;  // the password file, if any, goes after the connection
     bool environment;
+    const char* says;  // where the message goes: the report's error stream, doctor's connect line
   };
-  const Case cases[] = {{"from the environment", {}, true}, {"from a password file", {"--odbc-password-file", file}, false}};
+  const std::vector<std::string> report{"report", "--odbc", connectionString(), "--type", "1", "--user", "admin",
+                                        "--fields", "店铺编号,数量", "--output", "tsv"};
+  const std::vector<std::string> doctor{"doctor", "--odbc", connectionString()};
+  const Case cases[] = {
+      {"a report, from the environment", report, true, "err"},
+      {"a report, from a password file", report, false, "err"},
+      {"doctor, from the environment", doctor, true, "out"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = report;
-    args.insert(args.begin() + 3, c.extra.begin(), c.extra.end());
+    std::vector<std::string> args = c.arguments;
+    if (!c.environment) args.insert(args.begin() + 3, {"--odbc-password-file", file});
     if (c.environment) ::setenv("VELQUIST_ODBC_PASSWORD", wrong.c_str(), 1);
     Result r = velquist(args);
     ::unsetenv("VELQUIST_ODBC_PASSWORD");
     EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("Login failed for user 'tester'"), std::string::npos) << r.err;
-    EXPECT_EQ((r.out + r.err).find(wrong), std::string::npos) << r.err;
+    const std::string& message = std::string(c.says) == "err" ? r.err : r.out;
+    if (std::string(c.says) == "err") EXPECT_TRUE(r.out.empty()) << r.out;
+    else EXPECT_TRUE(message.starts_with("FAIL\tconnect\t")) << message;
+    EXPECT_NE(message.find("Login failed for user 'tester'"), std::string::npos) << message;
+    EXPECT_EQ((r.out + r.err).find(wrong), std::string::npos) << r.out << r.err;
   }
   try {
     db::openOdbc({connectionString(), wrong});

@@ -111,6 +111,73 @@ TEST(TdsWire, ColumnTypeFollowsTheDeclaredTypeAndTheValues) {
   }
 }
 
+// The column types as COLMETADATA gives them: (type id, length) per column; `r` is left at the
+// first ROW token. Only the types a result of these tests holds are read.
+std::vector<std::pair<uint8_t, uint32_t>> columnTypes(server::Reader& r) {
+  EXPECT_EQ(r.u8(), 0x81);
+  std::vector<std::pair<uint8_t, uint32_t>> out;
+  for (uint16_t n = r.u16(); n > 0; --n) {
+    r.skip(6);  // user type, flags
+    uint8_t id = r.u8();
+    uint32_t length = id == server::type::kNVarChar ? r.u16() : r.u8();
+    if (id == server::type::kNVarChar) r.skip(5);
+    r.bVarChar();
+    out.emplace_back(id, length);
+  }
+  return out;
+}
+
+// A result longer than its typing rows is typed from them, with room for longer text and for
+// text where they held only NULL; a later value those types cannot carry exactly is refused and
+// leaves nothing of its row behind. A result within the typing rows gets writeResultSet's bytes.
+TEST(TdsWire, AStreamedResultIsTypedFromItsFirstRowsAndRefusesWhatTheyCannotHold) {
+  const std::vector<std::vector<Value>> rows = {
+      {Value::text("ab"), Value::integer(1), Value::null(), Value::integer(7)},
+      {Value::text("c"), Value::integer(2), Value::null(), Value::integer(8)},
+      {Value::text("a much longer text, 中文"), Value::real(3.0), Value::text("late"), Value::integer(9)},
+  };
+  const std::vector<std::string> names{"t", "n", "late", "i"}, declared{"", "", "", "INT"};
+
+  server::Writer whole, streamed;
+  server::ResultSet all{names, declared, rows};
+  server::writeResultSet(whole, all);
+  server::ResultStream small(streamed, names, declared, 3);
+  for (const auto& row : rows) small.add(row);
+  small.finish();
+  EXPECT_EQ(hex(streamed.bytes()), hex(whole.bytes()));
+
+  server::Writer out;
+  server::ResultStream stream(out, names, declared, 2);
+  for (const auto& row : rows) stream.add(row);
+  const size_t written = out.size();
+  for (const auto& bad : std::vector<std::vector<Value>>{
+           {Value::text("x"), Value::real(2.5), Value::null(), Value::integer(1)},            // a fraction in an int
+           {Value::text("x"), Value::integer(1), Value::null(), Value::integer(5000000000)}})  // past int's width
+    EXPECT_THROW(stream.add(bad), server::ValueNotSent);
+  EXPECT_EQ(out.size(), written);
+  stream.finish();
+  EXPECT_EQ(stream.rows(), 3);
+
+  server::Reader r(out.bytes());
+  EXPECT_EQ(columnTypes(r), (std::vector<std::pair<uint8_t, uint32_t>>{{server::type::kNVarChar, 8000},
+                                                                         {server::type::kIntN, 4},
+                                                                         {server::type::kNVarChar, 8000},
+                                                                         {server::type::kIntN, 4}}));
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_EQ(r.u8(), 0xD1);
+    const uint16_t textBytes = r.u16();
+    EXPECT_EQ(server::utf16ToUtf8(r.take(textBytes)), rows[row][0].toText());
+    ASSERT_EQ(r.u8(), 4);
+    EXPECT_EQ(r.u32(), static_cast<uint32_t>(row + 1));
+    uint16_t lateLength = r.u16();
+    if (row < 2) EXPECT_EQ(lateLength, 0xFFFF);
+    else EXPECT_EQ(server::utf16ToUtf8(r.take(lateLength)), "late");
+    ASSERT_EQ(r.u8(), 4);
+    EXPECT_EQ(r.u32(), static_cast<uint32_t>(row + 7));
+  }
+  EXPECT_TRUE(r.atEnd());
+}
+
 TEST(TdsWire, BatchesSplitAtSemicolonsOutsideTextNamesAndComments) {
   EXPECT_EQ(server::splitBatch("SELECT 1; SELECT 'a;b' AS [x;y];\n-- c;d\nSELECT 2 /* e;f */ ;;  "),
             (std::vector<std::string>{"SELECT 1", "SELECT 'a;b' AS [x;y]", "-- c;d\nSELECT 2 /* e;f */"}));

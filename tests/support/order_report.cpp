@@ -18,6 +18,10 @@ vq::ReportRequest runOrderReport(const std::shared_ptr<db::Connection>& conn, co
     if (chosen) *chosen = form.ListSelOutPutFileds.listCount();
     form.Form_Unload();
   });
+  // The runner refers to this call's locals: it goes with them, also when the run throws.
+  struct Restore {
+    ~Restore() { vq::cQuery::setWindowRunner(nullptr); }
+  } restore;
   host = std::make_unique<vq::cQuery>();
   host->SetConn(conn);
   host->RptType(1);

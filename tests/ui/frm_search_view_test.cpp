@@ -358,10 +358,12 @@ void expectCleanPage(ui::FrmSearchView& view, const vq::frmSearch& m) {
                                                 << " " << r.width() << "x" << r.height();
     if (dynamic_cast<const vq::Frame*>(p.control)) continue;
     EXPECT_GE(r.height(), std::min(w->minimumSizeHint().height(), 20)) << p.control->qualifiedName();
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
       EXPECT_GE(r.width(), w->sizeHint().width()) << p.control->qualifiedName() << " cuts its caption";
-    if (auto* b = qobject_cast<QPushButton*>(w))
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
       EXPECT_GT(r.width(), b->fontMetrics().horizontalAdvance(b->text())) << p.control->qualifiedName();
+    }
     for (const auto& [other, otherRect] : leaves)
       EXPECT_FALSE(r.intersects(otherRect)) << p.control->qualifiedName() << " overlaps " << other->qualifiedName();
     leaves.push_back({p.control, r});
@@ -390,7 +392,9 @@ TEST_F(FrmSearchViewTest, ScreenshotsOfThreeReportTypes) {
   for (const Shot& s : {Shot{1, 0, "dialog_type1.png"}, Shot{3, 3, "dialog_type3.png"}, Shot{34, 6, "dialog_type34.png"}}) {
     open(s.type);
     ASSERT_TRUE(view_->showPage(s.page)) << s.type;
-    if (s.type == 34) EXPECT_TRUE(view_->widgetFor(model_->fraVIP)->isVisible());
+    if (s.type == 34) {
+      EXPECT_TRUE(view_->widgetFor(model_->fraVIP)->isVisible());
+    }
     QApplication::processEvents();
     QImage image = view_->grab().toImage();
     EXPECT_EQ(image.size(), QSize(609, 385));

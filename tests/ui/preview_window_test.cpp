@@ -109,8 +109,10 @@ TEST_F(PreviewWindowTest, ExportButtonFollowsAllowToExcelAndWritesANewWorkbookEa
       // The host learns that the report's last output was a workbook.
       EXPECT_EQ(vq::lastWindowOutcome(), allow ? vq::WindowOutcome::Exported : vq::WindowOutcome::Previewed);
       ASSERT_EQ(dialogs_.shown().size(), allow ? 1u : 0u);
-      if (allow) EXPECT_EQ(dialogs_.shown()[0].text.rfind("已导出 1 行到 " + folder + "/订货单_", 0), 0u)
-          << dialogs_.shown()[0].text;
+      if (allow) {
+        EXPECT_EQ(dialogs_.shown()[0].text.rfind("已导出 1 行到 " + folder + "/订货单_", 0), 0u)
+            << dialogs_.shown()[0].text;
+      }
     }
   }
   // Two clicks, two files: the second never replaces the first.

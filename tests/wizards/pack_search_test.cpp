@@ -142,7 +142,9 @@ class PackSearch : public ::testing::Test {
       long long sizes = 0;
       for (int c = 0; c < g.columnCount(); ++c)
         if (g.column(c).name().size() > 1 && g.column(c).name()[0] == 'S') sizes += g.column(c).number(r);
-      if (g.fieldIndex("S1") >= 0) EXPECT_EQ(sizes, static_cast<long long>(g.column(qty).number(r))) << key;
+      if (g.fieldIndex("S1") >= 0) {
+        EXPECT_EQ(sizes, static_cast<long long>(g.column(qty).number(r))) << key;
+      }
       sums[key] = static_cast<long long>(g.column(qty).number(r));
     }
     return sums;

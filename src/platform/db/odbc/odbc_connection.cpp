@@ -259,16 +259,30 @@ struct StatementHandle {
   }
 };
 
-// The columns of the current result of a statement and how each is read.
+// The columns of the current result of a statement and how each is read. Where every column
+// has a bounded size and the driver lets a bound column be read again with SQLGetData, the
+// columns are bound: one SQLFetch converts a whole row into buffers kept for the result, and
+// only a text longer than its column said is read again in pieces. Otherwise each value is read
+// with SQLGetData.
 class ResultReader {
  public:
   ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql);
+  ~ResultReader();
+  ResultReader(const ResultReader&) = delete;
+  ResultReader& operator=(const ResultReader&) = delete;
   const std::vector<std::string>& names() const { return names_; }
-  // Reads the next row into `row`; false at the end of the result.
+  // Reads the next row into `row`, reusing the values' storage; false at the end of the result.
   bool next(std::vector<Value>& row);
 
  private:
-  Value read(SQLUSMALLINT column);
+  struct Binding {
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    std::vector<char> buffer;
+    SQLLEN indicator = 0;
+  };
+  void bind(const std::vector<SQLULEN>& sizes);
+  void read(SQLUSMALLINT column, Value& out);
+  void readBound(SQLUSMALLINT column, Value& out);
   std::string readWide(SQLUSMALLINT column, bool& isNull);
 
   Connection_& conn_;
@@ -276,6 +290,9 @@ class ResultReader {
   std::string sql_;
   std::vector<std::string> names_;
   std::vector<ColumnKind> kinds_;
+  std::vector<Binding> bound_;  // empty: values are read with SQLGetData
+  bool reread_ = false;  // a bound text longer than its buffer is read again with SQLGetData
+  std::string text_;            // a text value on its way into a Value
 };
 
 class OdbcRecordset;
@@ -320,18 +337,32 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   // can stop it meanwhile.
   template <typename F>
   SQLRETURN timed(SQLHSTMT stmt, const std::string& sql, F&& call) {
+    bool wake = false;
+    bool cancelledMeanwhile = false;
     {
       std::lock_guard<std::mutex> lock(watch_);
-      running_ = stmt;
-      ++generation_;
-      timedOut_ = false;
-      cancelled_ = false;
-      if (timeout_ > 0) {
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-        if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
+      // cancel() came while the rows of this statement were being read between calls.
+      cancelledMeanwhile = cancelWaiting_ && stmt == reading_;
+      cancelWaiting_ = false;
+      if (!cancelledMeanwhile) {
+        running_ = stmt;
+        ++generation_;
+        timedOut_ = false;
+        cancelled_ = false;
+        if (timeout_ > 0) {
+          deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+          if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
+          // A watchdog asleep until an earlier deadline checks this call's when it wakes: the
+          // calls of a long fetch loop never wake it.
+          wake = deadline_ < watchedUntil_;
+        }
       }
     }
-    wake_.notify_all();
+    if (cancelledMeanwhile) {
+      SQLCancel(stmt);  // the server stops sending; the rest of the result is discarded
+      throw DatabaseError(errors::kCancelled, "Operation cancelled");
+    }
+    if (wake) wake_.notify_all();
     SQLRETURN rc = call();
     bool late;
     {
@@ -450,6 +481,18 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   void drain(SQLHSTMT stmt, const std::string& sql);
 
   void setActive(OdbcRecordset* rs) { active_ = rs; }
+  // A result whose rows are read call by call: a cancel between two calls stops it at the next.
+  void readingStarted(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    reading_ = stmt;
+    cancelWaiting_ = false;
+  }
+  void readingEnded(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> lock(watch_);
+    if (reading_ != stmt) return;
+    reading_ = nullptr;
+    cancelWaiting_ = false;
+  }
   // The recordset no longer holds the connection's result.
   void idle(OdbcRecordset* rs) {
     if (active_ == rs) active_ = nullptr;
@@ -461,6 +504,23 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   }
   const std::string& secret() const { return secret_; }
   std::mutex& useMutex() { return use_; }
+  // How results are read: with bound columns where a text longer than its column is either
+  // read again (the driver allows SQLGetData on a bound column) or cannot come (SQL Server
+  // holds every value to its column's declared size); else value by value with SQLGetData.
+  enum class Binding { None, Reread, SizesHeld };
+  Binding binding() {
+    if (binding_ < 0) {
+      SQLUINTEGER extensions = 0;
+      if (SQL_SUCCEEDED(SQLGetInfo(handle(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) &&
+          (extensions & SQL_GD_BOUND) != 0)
+        binding_ = static_cast<int>(Binding::Reread);
+      else if (info(SQL_DBMS_NAME).find("SQL Server") != std::string::npos)
+        binding_ = static_cast<int>(Binding::SizesHeld);
+      else
+        binding_ = static_cast<int>(Binding::None);
+    }
+    return static_cast<Binding>(binding_);
+  }
 
  private:
   void watch();
@@ -481,6 +541,7 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
   bool wideStatements_ = true;
+  int binding_ = -1;  // binding(); -1: not asked yet
   std::string secret_;
   std::atomic<int> timeout_{30};  // seconds, as a new connection of the original platform had
   std::mutex use_;
@@ -495,8 +556,12 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   SQLHSTMT running_ = nullptr;
   unsigned long generation_ = 0;
   std::chrono::steady_clock::time_point deadline_;
+  // What the watchdog sleeps until: a deadline, or forever (max) with no call to watch.
+  std::chrono::steady_clock::time_point watchedUntil_ = std::chrono::steady_clock::time_point::max();
   bool timedOut_ = false;
   bool cancelled_ = false;
+  SQLHSTMT reading_ = nullptr;  // the statement whose result is being read, between calls too
+  bool cancelWaiting_ = false;  // cancel() came while no call of reading_ ran
 
   // The statement watch, used on the caller's thread only.
   StatementWatch statementWatch_;
@@ -532,6 +597,8 @@ class OdbcRecordset final : public Recordset {
     ++pos_;
     if (pos_ < rows_.size()) return;
     if (cursor_ == CursorType::ForwardOnly) {
+      // The row read last lends its values' storage to the next.
+      spare_ = std::move(rows_.back());
       rows_.clear();
       pos_ = 0;
     }
@@ -589,8 +656,8 @@ class OdbcRecordset final : public Recordset {
 
   // The connection closes under us.
   void detach() {
-    stmt_.reset();
     reader_.reset();
+    stmt_.reset();
     conn_ = nullptr;
     closed_ = true;
     rows_.clear();
@@ -611,13 +678,14 @@ class OdbcRecordset final : public Recordset {
   // Appends the next row, or finishes the statement at the end of the result.
   void fetch() {
     if (names_.empty()) names_ = reader_->names();
-    std::vector<Value> row;
+    std::vector<Value> row = std::move(spare_);
+    spare_.clear();
     bool more = false;
     try {
       more = reader_->next(row);
     } catch (...) {
-      stmt_.reset();
       reader_.reset();
+      stmt_.reset();
       conn_->idle(this);
       throw;
     }
@@ -649,6 +717,7 @@ class OdbcRecordset final : public Recordset {
   bool closed_ = false;
   std::vector<std::string> names_;
   std::vector<std::vector<Value>> rows_;
+  std::vector<Value> spare_;  // a forward-only recordset's last row, whose storage the next reuses
   size_t pos_ = 0;
 };
 
@@ -658,6 +727,7 @@ ResultReader::ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql)
     : conn_(conn), stmt_(stmt), sql_(std::move(sql)) {
   SQLSMALLINT count = 0;
   conn_.check(SQLNumResultCols(stmt, &count), stmt, {});
+  std::vector<SQLULEN> sizes;
   for (SQLUSMALLINT i = 1; i <= count; ++i) {
     SQLWCHAR name[512] = {};
     SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
@@ -665,7 +735,45 @@ ResultReader::ResultReader(Connection_& conn, SQLHSTMT stmt, std::string sql)
     conn_.check(SQLDescribeColW(stmt, i, name, 512, &nameLength, &type, &size, &digits, &nullable), stmt, {});
     names_.push_back(fromWide(name, std::min<size_t>(std::max<SQLSMALLINT>(nameLength, 0), 511)));
     kinds_.push_back(kindOf(type));
+    sizes.push_back(size);
   }
+  bind(sizes);
+  conn_.readingStarted(stmt_);
+}
+
+ResultReader::~ResultReader() {
+  if (!bound_.empty()) SQLFreeStmt(stmt_, SQL_UNBIND);
+  conn_.readingEnded(stmt_);
+}
+
+void ResultReader::bind(const std::vector<SQLULEN>& sizes) {
+  // Texts of up to this many characters are bound; a longer column (nvarchar(max), text) is
+  // read with SQLGetData, and then so is every column of the result.
+  constexpr SQLULEN kMostBoundCharacters = 4000;
+  if (kinds_.empty()) return;
+  for (size_t i = 0; i < kinds_.size(); ++i)
+    if (kinds_[i] == ColumnKind::Text && (sizes[i] == 0 || sizes[i] > kMostBoundCharacters)) return;
+  const Connection_::Binding binding = conn_.binding();
+  if (binding == Connection_::Binding::None) return;
+  reread_ = binding == Connection_::Binding::Reread;
+  std::vector<Binding> bound(kinds_.size());
+  for (size_t i = 0; i < kinds_.size(); ++i) {
+    Binding& b = bound[i];
+    switch (kinds_[i]) {
+      case ColumnKind::Boolean:
+      case ColumnKind::Integer: b.cType = SQL_C_SBIGINT, b.buffer.resize(sizeof(SQLBIGINT)); break;
+      case ColumnKind::Real: b.cType = SQL_C_DOUBLE, b.buffer.resize(sizeof(double)); break;
+      case ColumnKind::Decimal: b.cType = SQL_C_CHAR, b.buffer.resize(128); break;
+      case ColumnKind::DateTime: b.cType = SQL_C_TYPE_TIMESTAMP, b.buffer.resize(sizeof(SQL_TIMESTAMP_STRUCT)); break;
+      case ColumnKind::Text: b.cType = SQL_C_WCHAR, b.buffer.resize((sizes[i] + 1) * sizeof(SQLWCHAR)); break;
+    }
+    if (!SQL_SUCCEEDED(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), b.cType, b.buffer.data(),
+                                  static_cast<SQLLEN>(b.buffer.size()), &b.indicator))) {
+      SQLFreeStmt(stmt_, SQL_UNBIND);
+      return;
+    }
+  }
+  bound_ = std::move(bound);
 }
 
 bool ResultReader::next(std::vector<Value>& row) {
@@ -673,11 +781,61 @@ bool ResultReader::next(std::vector<Value>& row) {
   if (rc == SQL_NO_DATA) return false;
   conn_.check(rc, stmt_, sql_);
   row.resize(names_.size());
-  for (size_t i = 0; i < names_.size(); ++i) row[i] = read(static_cast<SQLUSMALLINT>(i + 1));
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (bound_.empty()) read(static_cast<SQLUSMALLINT>(i + 1), row[i]);
+    else readBound(static_cast<SQLUSMALLINT>(i + 1), row[i]);
+  }
   return true;
 }
 
-Value ResultReader::read(SQLUSMALLINT column) {
+// A value the fetch put into its column's buffer.
+void ResultReader::readBound(SQLUSMALLINT column, Value& out) {
+  const Binding& b = bound_[column - 1];
+  if (b.indicator == SQL_NULL_DATA) return out.setNull();
+  const char* p = b.buffer.data();
+  switch (kinds_[column - 1]) {
+    case ColumnKind::Boolean:
+    case ColumnKind::Integer: {
+      SQLBIGINT n;
+      std::memcpy(&n, p, sizeof n);
+      if (kinds_[column - 1] == ColumnKind::Boolean) out.setBoolean(n != 0);
+      else out.setInteger(n);
+      return;
+    }
+    case ColumnKind::Real: {
+      double d;
+      std::memcpy(&d, p, sizeof d);
+      return out.setReal(d);
+    }
+    case ColumnKind::Decimal: {
+      const size_t n = b.indicator >= 0 ? std::min<size_t>(static_cast<size_t>(b.indicator), b.buffer.size() - 1) : 0;
+      out = decimalValue(std::string_view(p, n));
+      return;
+    }
+    case ColumnKind::DateTime: {
+      SQL_TIMESTAMP_STRUCT t;
+      std::memcpy(&t, p, sizeof t);
+      return out.setText(timestampText(t), Value::Kind::DateTime);
+    }
+    case ColumnKind::Text: {
+      const SQLLEN room = static_cast<SQLLEN>(b.buffer.size() - sizeof(SQLWCHAR));
+      if (b.indicator == SQL_NO_TOTAL || b.indicator > room) {
+        // Longer than its column said: read whole from its start, where the driver can; never cut.
+        if (!reread_)
+          throw DatabaseError(8152, "String data, right truncation: the text in column '" + names_[column - 1] +
+                                        "' is longer than the column's declared size");
+        bool isNull = false;
+        std::string s = readWide(column, isNull);
+        if (isNull) return out.setNull();
+        return out.setText(s);
+      }
+      odbc::assignUtf8(text_, reinterpret_cast<const SQLWCHAR*>(p), static_cast<size_t>(b.indicator) / sizeof(SQLWCHAR));
+      return out.setText(text_);
+    }
+  }
+}
+
+void ResultReader::read(SQLUSMALLINT column, Value& out) {
   SQLLEN indicator = 0;
   auto get = [&](SQLSMALLINT cType, void* buffer, SQLLEN size) {
     conn_.check(SQLGetData(stmt_, column, cType, buffer, size, &indicator), stmt_, sql_);
@@ -686,32 +844,36 @@ Value ResultReader::read(SQLUSMALLINT column) {
   switch (kinds_[column - 1]) {
     case ColumnKind::Boolean: {
       SQLBIGINT n = 0;
-      return get(SQL_C_SBIGINT, &n, sizeof n) ? Value::boolean(n != 0) : Value();
+      out = get(SQL_C_SBIGINT, &n, sizeof n) ? Value::boolean(n != 0) : Value();
+      return;
     }
     case ColumnKind::Integer: {
       SQLBIGINT n = 0;
-      return get(SQL_C_SBIGINT, &n, sizeof n) ? Value::integer(n) : Value();
+      out = get(SQL_C_SBIGINT, &n, sizeof n) ? Value::integer(n) : Value();
+      return;
     }
     case ColumnKind::Real: {
       double d = 0;
-      return get(SQL_C_DOUBLE, &d, sizeof d) ? Value::real(d) : Value();
+      out = get(SQL_C_DOUBLE, &d, sizeof d) ? Value::real(d) : Value();
+      return;
     }
     case ColumnKind::Decimal: {
       char buffer[128] = {};
-      if (!get(SQL_C_CHAR, buffer, sizeof buffer)) return Value();
-      return decimalValue(buffer);
+      out = get(SQL_C_CHAR, buffer, sizeof buffer) ? decimalValue(buffer) : Value();
+      return;
     }
     case ColumnKind::DateTime: {
       SQL_TIMESTAMP_STRUCT t{};
-      return get(SQL_C_TYPE_TIMESTAMP, &t, sizeof t) ? Value::dateTime(timestampText(t)) : Value();
+      out = get(SQL_C_TYPE_TIMESTAMP, &t, sizeof t) ? Value::dateTime(timestampText(t)) : Value();
+      return;
     }
     case ColumnKind::Text: {
       bool isNull = false;
       std::string s = readWide(column, isNull);
-      return isNull ? Value() : Value::text(std::move(s));
+      out = isNull ? Value() : Value::text(std::move(s));
+      return;
     }
   }
-  return Value();
 }
 
 // Text in pieces as long as the driver has more: long texts are never cut.
@@ -813,20 +975,32 @@ void Connection_::watch() {
   std::unique_lock<std::mutex> lock(watch_);
   while (!stopping_) {
     if (!running_ || timeout_ <= 0) {
+      watchedUntil_ = std::chrono::steady_clock::time_point::max();
       wake_.wait(lock);
       continue;
     }
+    if (std::chrono::steady_clock::now() < deadline_) {
+      // Woken by a call with an earlier deadline, by close(), or at this deadline; a later call
+      // moved deadline_ on meanwhile without waking anyone.
+      watchedUntil_ = deadline_;
+      wake_.wait_until(lock, deadline_);
+      continue;
+    }
     unsigned long call = generation_;
-    if (wake_.wait_until(lock, deadline_, [&] { return stopping_ || !running_ || generation_ != call; })) continue;
     timedOut_ = true;
     SQLCancel(running_);
+    watchedUntil_ = std::chrono::steady_clock::time_point::max();
     wake_.wait(lock, [&] { return stopping_ || !running_ || generation_ != call; });
   }
 }
 
 void Connection_::cancel() {
   std::lock_guard<std::mutex> lock(watch_);
-  if (!running_) return;
+  if (!running_) {
+    // Between two fetches of a result: the next call on it fails as cancelled.
+    if (reading_) cancelWaiting_ = true;
+    return;
+  }
   cancelled_ = true;
   SQLCancel(running_);
 }

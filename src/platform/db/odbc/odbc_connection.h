@@ -15,7 +15,8 @@
 //   do not enforce it. Either way the failure reads "Query timeout expired: …" with
 //   errors::kTimeout, whatever SQLSTATE the driver used (HYT00, HY008, 57014 …).
 // - cancel() from another thread stops the running statement through SQLCancel; it fails with
-//   "Operation cancelled" (errors::kCancelled).
+//   "Operation cancelled" (errors::kCancelled). While a recordset's rows are being read, a
+//   cancel that comes between two fetches stops the result at the next one.
 // - Every other failure is a DatabaseError numbered with the driver's native error code, whose
 //   text is the driver's message followed by " (SQLSTATE xxxxx, native error n)", and whose
 //   sqlState() is that SQLSTATE.

@@ -70,8 +70,18 @@ WideString toWide(std::string_view utf8) {
 
 std::string fromWide(const SQLWCHAR* text, size_t length) {
   std::string out;
+  assignUtf8(out, text, length);
+  return out;
+}
+
+void assignUtf8(std::string& out, const SQLWCHAR* text, size_t length) {
+  out.clear();
   out.reserve(length);
   for (size_t i = 0; i < length; ++i) {
+    if (text[i] < 0x80) {
+      out += static_cast<char>(text[i]);
+      continue;
+    }
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -81,7 +91,6 @@ std::string fromWide(const SQLWCHAR* text, size_t length) {
     }
     appendUtf8(out, c);
   }
-  return out;
 }
 
 }  // namespace db::odbc

@@ -15,5 +15,7 @@ WideString toWide(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string fromWide(const SQLWCHAR* text, size_t length);
 inline std::string fromWide(const WideString& text) { return fromWide(text.data(), text.size()); }
+// fromWide into `out`, replacing what it held and reusing its storage.
+void assignUtf8(std::string& out, const SQLWCHAR* text, size_t length);
 
 }  // namespace db::odbc
