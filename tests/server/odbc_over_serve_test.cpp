@@ -527,25 +527,33 @@ TEST_F(OdbcOverServe, AWrongPasswordIsRefusedClearlyAndNeverShown) {
     std::ofstream(file) << wrong << "\n";
   }
   ::chmod(file.c_str(), 0600);
-  const std::vector<std::string> report{"report", "--odbc", connectionString(), "--type", "1", "--user", "admin",
-                                        "--fields", "店铺编号,数量", "--output", "tsv"};
   struct Case {
     const char* name;
-    std::vector<std::string> extra;
+    std::vector<std::string> arguments;  // the password file, if any, goes after the connection
     bool environment;
+    const char* says;  // where the message goes: the report's error stream, doctor's connect line
   };
-  const Case cases[] = {{"from the environment", {}, true}, {"from a password file", {"--odbc-password-file", file}, false}};
+  const std::vector<std::string> report{"report", "--odbc", connectionString(), "--type", "1", "--user", "admin",
+                                        "--fields", "店铺编号,数量", "--output", "tsv"};
+  const std::vector<std::string> doctor{"doctor", "--odbc", connectionString()};
+  const Case cases[] = {
+      {"a report, from the environment", report, true, "err"},
+      {"a report, from a password file", report, false, "err"},
+      {"doctor, from the environment", doctor, true, "out"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = report;
-    args.insert(args.begin() + 3, c.extra.begin(), c.extra.end());
+    std::vector<std::string> args = c.arguments;
+    if (!c.environment) args.insert(args.begin() + 3, {"--odbc-password-file", file});
     if (c.environment) ::setenv("VELQUIST_ODBC_PASSWORD", wrong.c_str(), 1);
     Result r = velquist(args);
     ::unsetenv("VELQUIST_ODBC_PASSWORD");
     EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("Login failed for user 'tester'"), std::string::npos) << r.err;
-    EXPECT_EQ((r.out + r.err).find(wrong), std::string::npos) << r.err;
+    const std::string& message = std::string(c.says) == "err" ? r.err : r.out;
+    if (std::string(c.says) == "err") EXPECT_TRUE(r.out.empty()) << r.out;
+    else EXPECT_TRUE(message.starts_with("FAIL\tconnect\t")) << message;
+    EXPECT_NE(message.find("Login failed for user 'tester'"), std::string::npos) << message;
+    EXPECT_EQ((r.out + r.err).find(wrong), std::string::npos) << r.out << r.err;
   }
   try {
     db::openOdbc({connectionString(), wrong});
