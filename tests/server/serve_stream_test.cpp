@@ -53,25 +53,36 @@ TEST(ServeStream, ALongResultReachesTheClientAsTheEmbeddedBackendGivesIt) {
   EXPECT_EQ(testing_support::query(*conn, statement), expected);
 }
 
-TEST(ServeStream, AValueTheFirstRowsTypesCannotCarryEndsTheResultWithAnError) {
+// An error after rows have gone (the backend's, or a value the types cannot carry) ends the
+// result with the error; the rows before it arrived, and the connection serves on.
+TEST(ServeStream, AnErrorAfterRowsHaveGoneEndsTheResultWithIt) {
   ServeProcess server(longDatabase());
   auto conn = connect(server);
-  auto rs = conn->open("SELECT k, CASE WHEN k > 11000 THEN k + 0.5 ELSE k END AS v FROM N ORDER BY k",
-                       db::CursorType::ForwardOnly);
-  long long rows = 0;
-  std::string error;
-  try {
-    for (; !rs->eof(); rs->moveNext()) {
-      ASSERT_EQ(rs->field(1).toInt(), ++rows);
+  struct Case {
+    const char* statement;
+    long long rows;     // read before the error
+    const char* error;  // a piece of its message
+  } cases[] = {
+      {"SELECT k, CASE WHEN k > 11000 THEN k + 0.5 ELSE k END AS v FROM N ORDER BY k", 11000,
+       "'11001.5' does not fit the column's type int"},
+      // In the table's own order, so that the division fails as row 12000 is produced.
+      {"SELECT k, k + 0 * (1 / (12000 - k)) AS v FROM N", 11999, "Divide by zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    auto rs = conn->open(c.statement, db::CursorType::ForwardOnly);
+    long long rows = 0;
+    std::string error;
+    try {
+      for (; !rs->eof(); rs->moveNext()) ASSERT_EQ(rs->field(1).toInt(), ++rows);
+    } catch (const db::DatabaseError& e) {
+      error = e.what();
     }
-  } catch (const db::DatabaseError& e) {
-    error = e.what();
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    rs.reset();
+    EXPECT_EQ(testing_support::query(*conn, "SELECT 41 + 1 AS answer"), "answer\n42\n");
   }
-  EXPECT_EQ(rows, 11000);
-  EXPECT_NE(error.find("11001.5"), std::string::npos) << error;
-  EXPECT_NE(error.find("int"), std::string::npos) << error;
-  rs.reset();
-  EXPECT_EQ(testing_support::query(*conn, "SELECT 41 + 1 AS answer"), "answer\n42\n");
 }
 
 TEST(ServeStream, AResultClosedHalfReadLeavesTheConnectionServing) {

@@ -505,8 +505,9 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
   const std::string& secret() const { return secret_; }
   std::mutex& useMutex() { return use_; }
   // How results are read: with bound columns where a text longer than its column is either
-  // read again (the driver allows SQLGetData on a bound column) or cannot come (SQL Server
-  // holds every value to its column's declared size); else value by value with SQLGetData.
+  // read again (the driver allows SQLGetData on a bound column) or cannot come (SQL Server, and
+  // any server behind FreeTDS's driver, sends every value within its column's declared size);
+  // else value by value with SQLGetData.
   enum class Binding { None, Reread, SizesHeld };
   Binding binding() {
     if (binding_ < 0) {
@@ -514,7 +515,8 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
       if (SQL_SUCCEEDED(SQLGetInfo(handle(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) &&
           (extensions & SQL_GD_BOUND) != 0)
         binding_ = static_cast<int>(Binding::Reread);
-      else if (info(SQL_DBMS_NAME).find("SQL Server") != std::string::npos)
+      else if (info(SQL_DBMS_NAME).find("SQL Server") != std::string::npos ||
+               text::lowerAscii(info(SQL_DRIVER_NAME)).find("tdsodbc") != std::string::npos)
         binding_ = static_cast<int>(Binding::SizesHeld);
       else
         binding_ = static_cast<int>(Binding::None);
