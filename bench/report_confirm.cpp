@@ -36,7 +36,12 @@ class FetchingOutput : public vq::ReportOutput {
     std::string sink;
     for (; !rs->eof(); rs->moveNext()) {
       ++outcome.rows;
-      for (int i = 0; i < n; ++i) sink = rs->field(i).toText();
+      // Texts are read where they lie, as the outputs read them; other kinds in their text form.
+      for (int i = 0; i < n; ++i) {
+        const db::Value& v = rs->field(i);
+        if (v.kind() == db::Value::Kind::Text || v.kind() == db::Value::Kind::DateTime) sink.assign(v.textView());
+        else sink.assign(v.toText());
+      }
       if (q >= 0) outcome.quantity += rs->field(q).toReal();
     }
   }

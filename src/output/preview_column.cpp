@@ -101,6 +101,13 @@ void PreviewColumn::widenIds(int width) {
 
 namespace {
 
+// Up to seven bytes in one number (a loop the compiler keeps inline, unlike a call to memcpy).
+std::uint64_t packed(const char* p, std::size_t n) {
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return w;
+}
+
 // Eight bytes at a time, for the short texts of report cells.
 std::uint64_t textHash(std::string_view text) {
   std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ULL;
@@ -112,11 +119,7 @@ std::uint64_t textHash(std::string_view text) {
     h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
     h ^= h >> 31;
   }
-  if (n > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-  }
+  if (n > 0) h = (h ^ packed(p, n)) * 0xBF58476D1CE4E5B9ULL;
   return h;
 }
 
@@ -124,11 +127,7 @@ std::uint64_t textHash(std::string_view text) {
 
 PreviewColumn::Key PreviewColumn::keyOf(Kind kind, std::uint64_t bits, std::string_view text) {
   if (!isText(kind)) return {bits, true};
-  if (text.size() <= 7) {
-    std::uint64_t packed = 0;
-    std::memcpy(&packed, text.data(), text.size());
-    return {packed | (static_cast<std::uint64_t>(text.size()) << 56), true};
-  }
+  if (text.size() <= 7) return {packed(text.data(), text.size()) | (static_cast<std::uint64_t>(text.size()) << 56), true};
   return {textHash(text), false};
 }
 
@@ -158,14 +157,21 @@ void PreviewColumn::growSlots() {
 
 std::uint32_t PreviewColumn::intern(Kind kind, std::uint64_t bits, std::string_view text) {
   const bool textual = isText(kind);
-  if (lastId_ != UINT32_MAX) {
-    const Value& last = values_[lastId_];
-    if (last.kind == kind && (textual ? textOf(last) == text : last.bits == bits)) return lastId_;
+  // The value of the row before, the commonest case: by its key alone for numbers and short
+  // texts; a long text by its bytes before it is hashed.
+  Key key;
+  if (textual && text.size() > 7) {
+    if (lastId_ != UINT32_MAX && values_[lastId_].kind == kind && textOf(values_[lastId_]) == text) return lastId_;
+    key = keyOf(kind, bits, text);
+  } else {
+    key = keyOf(kind, bits, text);
+    if (lastId_ != UINT32_MAX && lastKey_.exact && lastKey_.key == key.key && lastKind_ == kind) return lastId_;
   }
   if ((values_.size() + 1) * 2 > slots_.size()) growSlots();
-  const Key key = keyOf(kind, bits, text);
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = slotHash(kind, key.key) & mask;
+  lastKey_ = key;
+  lastKind_ = kind;
   for (; slots_[at].id != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.key == key.key && slot.kind == kind && (key.exact || textOf(values_[slot.id - 1]) == text))

@@ -84,6 +84,8 @@ class PreviewColumn {
   };
   std::vector<Slot> slots_;
   std::uint32_t lastId_ = UINT32_MAX;
+  Key lastKey_{0, false};  // the key of the last value appended, when exact
+  Kind lastKind_ = Kind::Null;
   std::size_t longestText_ = SIZE_MAX, largest_ = SIZE_MAX, smallest_ = SIZE_MAX;
   std::size_t longestLength_ = 0;
   double largestValue_ = 0, smallestValue_ = 0;

@@ -65,26 +65,26 @@ TEST(PreviewColumn, KeepsEachDistinctValueOnceWithItsKind) {
                                    {Kind::Boolean, "1", 1},     {Kind::Integer, "1", 1},      {Kind::Null, "", 0},
                                    {Kind::DateTime, "2008-01-31 00:00:00", 2008},
                                    {Kind::Text, "2008-01-31 00:00:00", 2008}, {Kind::Real, "-0.25", -0.25}};
-  for (int round = 0; round < 3; ++round) {
-    for (const Cell& c : cells) {
-      switch (c.kind) {
-        case Kind::Null: column.appendNull(); break;
-        case Kind::Boolean:
-        case Kind::Integer: column.appendInteger(std::stoll(c.plain), c.kind); break;
-        case Kind::Real: column.appendReal(std::stod(c.plain)); break;
-        default: column.appendText(c.plain, c.kind);
-      }
+  // Each cell twice in a row (a repeat is found without the table), the whole run three times.
+  for (std::size_t row = 0; row < 6 * cells.size(); ++row) {
+    const Cell& c = cells[row / 2 % cells.size()];
+    switch (c.kind) {
+      case Kind::Null: column.appendNull(); break;
+      case Kind::Boolean:
+      case Kind::Integer: column.appendInteger(std::stoll(c.plain), c.kind); break;
+      case Kind::Real: column.appendReal(std::stod(c.plain)); break;
+      default: column.appendText(c.plain, c.kind);
     }
   }
   EXPECT_EQ(column.distinctValues(), cells.size());
-  ASSERT_EQ(column.size(), cells.size() * 3);
+  ASSERT_EQ(column.size(), cells.size() * 6);
   for (std::size_t row = 0; row < column.size(); ++row) {
-    const Cell& c = cells[row % cells.size()];
+    const Cell& c = cells[row / 2 % cells.size()];
     EXPECT_EQ(column.kind(row), c.kind) << row;
     EXPECT_EQ(column.plainText(row), c.plain) << row;
     EXPECT_DOUBLE_EQ(column.number(row), c.number) << row;
   }
-  EXPECT_EQ(column.widestRows(), (std::vector<std::size_t>{6, 0, 8}));
+  EXPECT_EQ(column.widestRows(), (std::vector<std::size_t>{12, 0, 16}));
 }
 
 }  // namespace
