@@ -280,6 +280,9 @@ void ResultStream::start(bool streamed) {
         }
       if (allNull) t = TypeInfo::nVarChar(4000);
       else if (t.id == type::kNVarChar && t.length != 0xFFFF) t = TypeInfo::nVarChar(4000);
+      // Whole numbers so far (a price column whose first rows happen to be whole) may be followed
+      // by fractions: a float carries both, and every integer of the backend's four bytes exactly.
+      else if (t.id == type::kIntN && t.length == 4) t = TypeInfo::floatN();
     }
     types_.push_back(t);
   }

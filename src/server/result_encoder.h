@@ -34,11 +34,12 @@ class ValueNotSent : public WireError {
 // A result set written as the statement produces it. The first rows are held until the column
 // types are known from them; a result no longer than that is typed from all its rows, exactly as
 // writeResultSet types it. For a longer result the types come from the rows held, with room
-// left for what may follow (computed text as nvarchar(4000)); COLMETADATA and the held rows are
-// then written and every further row is encoded as it comes, ready for the caller to send
-// while the statement goes on. A later value the types cannot hold (a longer text, a fraction
-// in an int column, a number past its width) throws ValueNotSent and leaves nothing of its row
-// written, so the caller can end the result with an error after the rows that went.
+// left for what may follow (computed text as nvarchar(4000), computed whole numbers as float);
+// COLMETADATA and the held rows are then written and every further row is encoded as it comes,
+// ready for the caller to send while the statement goes on. A later value the types cannot hold
+// (a longer text, a fraction in a declared int column, a number past its width) throws
+// ValueNotSent and leaves nothing of its row written, so the caller can end the result with an
+// error after the rows that went.
 class ResultStream {
  public:
   static constexpr size_t kTypingRows = 10000;

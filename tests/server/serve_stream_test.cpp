@@ -63,8 +63,8 @@ TEST(ServeStream, AnErrorAfterRowsHaveGoneEndsTheResultWithIt) {
     long long rows;     // read before the error
     const char* error;  // a piece of its message
   } cases[] = {
-      {"SELECT k, CASE WHEN k > 11000 THEN k + 0.5 ELSE k END AS v FROM N ORDER BY k", 11000,
-       "'11001.5' does not fit the column's type int"},
+      {"SELECT CASE WHEN k > 11000 THEN SPACE(4001) + 'x' END AS t, k AS v FROM N ORDER BY k", 11000,
+       "Error converting a result value"},
       // In the table's own order, so that the division fails as row 12000 is produced.
       {"SELECT k, k + 0 * (1 / (12000 - k)) AS v FROM N", 11999, "Divide by zero"},
   };

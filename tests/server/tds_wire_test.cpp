@@ -3,6 +3,8 @@
 // statements split where the server splits them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "server/result_encoder.h"
 #include "server/tds_batch.h"
 #include "server/tds_wire.h"
@@ -127,14 +129,15 @@ std::vector<std::pair<uint8_t, uint32_t>> columnTypes(server::Reader& r) {
   return out;
 }
 
-// A result longer than its typing rows is typed from them, with room for longer text and for
-// text where they held only NULL; a later value those types cannot carry exactly is refused and
-// leaves nothing of its row behind. A result within the typing rows gets writeResultSet's bytes.
+// A result longer than its typing rows is typed from them, with room for longer text, for text
+// where they held only NULL and for fractions in a computed column of whole numbers; a later
+// value those types cannot carry exactly is refused and leaves nothing of its row behind. A
+// result within the typing rows gets writeResultSet's bytes.
 TEST(TdsWire, AStreamedResultIsTypedFromItsFirstRowsAndRefusesWhatTheyCannotHold) {
   const std::vector<std::vector<Value>> rows = {
       {Value::text("ab"), Value::integer(1), Value::null(), Value::integer(7)},
       {Value::text("c"), Value::integer(2), Value::null(), Value::integer(8)},
-      {Value::text("a much longer text, 中文"), Value::real(3.0), Value::text("late"), Value::integer(9)},
+      {Value::text("a much longer text, 中文"), Value::real(3.5), Value::text("late"), Value::integer(9)},
   };
   const std::vector<std::string> names{"t", "n", "late", "i"}, declared{"", "", "", "INT"};
 
@@ -151,7 +154,7 @@ TEST(TdsWire, AStreamedResultIsTypedFromItsFirstRowsAndRefusesWhatTheyCannotHold
   for (const auto& row : rows) stream.add(row);
   const size_t written = out.size();
   for (const auto& bad : std::vector<std::vector<Value>>{
-           {Value::text("x"), Value::real(2.5), Value::null(), Value::integer(1)},            // a fraction in an int
+           {Value::text("x"), Value::integer(1), Value::null(), Value::real(2.5)},            // a fraction in an int
            {Value::text("x"), Value::integer(1), Value::null(), Value::integer(5000000000)}})  // past int's width
     EXPECT_THROW(stream.add(bad), server::ValueNotSent);
   EXPECT_EQ(out.size(), written);
@@ -160,15 +163,18 @@ TEST(TdsWire, AStreamedResultIsTypedFromItsFirstRowsAndRefusesWhatTheyCannotHold
 
   server::Reader r(out.bytes());
   EXPECT_EQ(columnTypes(r), (std::vector<std::pair<uint8_t, uint32_t>>{{server::type::kNVarChar, 8000},
-                                                                         {server::type::kIntN, 4},
+                                                                         {server::type::kFloatN, 8},
                                                                          {server::type::kNVarChar, 8000},
                                                                          {server::type::kIntN, 4}}));
   for (int row = 0; row < 3; ++row) {
     ASSERT_EQ(r.u8(), 0xD1);
     const uint16_t textBytes = r.u16();
     EXPECT_EQ(server::utf16ToUtf8(r.take(textBytes)), rows[row][0].toText());
-    ASSERT_EQ(r.u8(), 4);
-    EXPECT_EQ(r.u32(), static_cast<uint32_t>(row + 1));
+    ASSERT_EQ(r.u8(), 8);
+    const uint64_t bits = r.u64();
+    double n;
+    std::memcpy(&n, &bits, sizeof n);
+    EXPECT_EQ(n, rows[row][1].toReal());
     uint16_t lateLength = r.u16();
     if (row < 2) EXPECT_EQ(lateLength, 0xFFFF);
     else EXPECT_EQ(server::utf16ToUtf8(r.take(lateLength)), "late");
