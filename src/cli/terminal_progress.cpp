@@ -10,8 +10,11 @@
 
 namespace cli {
 
-TerminalProgress::TerminalProgress(std::ostream& err) : err_(err) {
-  if (&err_ != &std::cerr || !::isatty(STDERR_FILENO) || !vq::state().Conn) return;
+TerminalProgress::TerminalProgress(std::ostream& err)
+    : TerminalProgress(err, &err == &std::cerr && ::isatty(STDERR_FILENO)) {}
+
+TerminalProgress::TerminalProgress(std::ostream& err, bool terminal) : err_(err) {
+  if (!terminal || !vq::state().Conn) return;
   watching_ = db::setStatementWatch(*vq::state().Conn, [this](long long rows) { return tick(rows); });
 }
 

@@ -12,6 +12,8 @@ namespace cli {
 class TerminalProgress {
  public:
   explicit TerminalProgress(std::ostream& err);
+  // `terminal`: whether `err` is a terminal, as the caller knows it.
+  TerminalProgress(std::ostream& err, bool terminal);
   ~TerminalProgress();
   TerminalProgress(const TerminalProgress&) = delete;
   TerminalProgress& operator=(const TerminalProgress&) = delete;
