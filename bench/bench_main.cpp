@@ -74,17 +74,7 @@ using bench::readNative;
 
 Outcome runComponent(const std::string& path, const std::string& tsql, int quantityColumn) {
   auto conn = db::openSqlite(path);
-  conn->setCommandTimeout(3600);
-  auto rs = conn->open(tsql, db::CursorType::ForwardOnly);
-  Outcome o;
-  int n = rs->fieldCount();
-  std::string sink;
-  for (; !rs->eof(); rs->moveNext()) {
-    ++o.rows;
-    for (int i = 0; i < n; ++i) sink = rs->field(i).toText();
-    o.quantity += rs->field(quantityColumn).toReal();
-  }
-  return o;
+  return bench::readThrough(*conn, tsql, quantityColumn);
 }
 
 
@@ -134,7 +124,7 @@ void dialogBench(int repeat, bool trace) {
   std::printf("database %s: %zu pick-list statements\n", path.c_str(), statements.size());
   if (trace) bench::traceOrderDialog(path);
   auto outcome = [](const bench::DialogLoad& d) { return Outcome{d.rows, static_cast<double>(d.bytes), d.ms}; };
-  compare("order dialog load", repeat, 1.5, [&] { return outcome(bench::loadOrderDialog(path)); },
+  compare("order dialog load", repeat, 1.2, [&] { return outcome(bench::loadOrderDialog(path)); },
           [&] { return outcome(bench::runStatements(path, statements)); });
 }
 

@@ -1,6 +1,8 @@
 #include "bench/order_report.h"
 
 #include <vector>
+
+#include "platform/db/connection.h"
 #include "platform/text/ascii.h"
 
 namespace bench {
@@ -122,6 +124,20 @@ OrderReport orderReport(int n) {
       "WHERE o.Type <> '期货' GROUP BY " + nativeGroup + " ORDER BY " + nativeGroup;
   r.nativeSql = native;
   return r;
+}
+
+Outcome readThrough(db::Connection& conn, const std::string& tsql, int quantityColumn) {
+  conn.setCommandTimeout(3600);
+  auto rs = conn.open(tsql, db::CursorType::ForwardOnly);
+  Outcome o;
+  const int n = rs->fieldCount();
+  std::string sink;
+  for (; !rs->eof(); rs->moveNext()) {
+    ++o.rows;
+    for (int i = 0; i < n; ++i) sink = rs->field(i).toText();
+    o.quantity += rs->field(quantityColumn).toReal();
+  }
+  return o;
 }
 
 }  // namespace bench

@@ -3,6 +3,12 @@
 // a hand-written native SQLite query that gives the same rows.
 #include <string>
 
+#include "bench/compare.h"
+
+namespace db {
+class Connection;
+}
+
 namespace bench {
 
 struct OrderReport {
@@ -14,5 +20,9 @@ struct OrderReport {
 
 // `sizeCount`: the number of size columns S1…Sn of the detail tables.
 OrderReport orderReport(int sizeCount);
+
+// A report statement read through a connection of the component as the outputs read it: every
+// field of every row as text, forward only, with the command time-out out of the way.
+Outcome readThrough(db::Connection& conn, const std::string& tsql, int quantityColumn);
 
 }  // namespace bench

@@ -50,6 +50,29 @@ long statusKb(const char* key) {
   return kb;
 }
 
+// The component as a host sets it up for a preview: an application for the windows, dialogs
+// that only record, and a connection on the database as the component's own.
+struct PreviewSession {
+  explicit PreviewSession(const std::string& dbPath) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ui::ensureApplication();
+    vq::setDialogs(&quiet);
+    vq::resetState();
+    conn = std::shared_ptr<db::Connection>(db::openSqlite(dbPath));
+    conn->setCommandTimeout(3600);
+    vq::state().Conn = vq::state().Conn2 = conn;
+  }
+  ~PreviewSession() {
+    vq::setDialogs(nullptr);
+    vq::resetState();
+  }
+  PreviewSession(const PreviewSession&) = delete;
+  PreviewSession& operator=(const PreviewSession&) = delete;
+
+  vq::RecordingDialogs quiet;
+  std::shared_ptr<db::Connection> conn;
+};
+
 // The order report with sizes in the preview window, as the report run prepares it.
 const vq::ReportRequest& orderReportRequest(int& chosenFields) {
   static const bench::OrderReport report = bench::orderReport(10);
@@ -89,14 +112,8 @@ double previewBytesPerRow(const std::string& dbPath) {
 }  // namespace
 
 void benchPreview(const std::string& dbPath) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ui::ensureApplication();
-  vq::RecordingDialogs quiet;
-  vq::setDialogs(&quiet);
-  vq::resetState();
-  auto conn = std::shared_ptr<db::Connection>(db::openSqlite(dbPath));
-  conn->setCommandTimeout(3600);
-  vq::state().Conn = vq::state().Conn2 = conn;
+  PreviewSession session(dbPath);
+  const std::shared_ptr<db::Connection>& conn = session.conn;
   const std::string query = detailQuery();
   const int chosenFields = 6;
 
@@ -156,21 +173,12 @@ void benchPreview(const std::string& dbPath) {
         }
         return o;
       });
-  vq::setDialogs(nullptr);
-  vq::resetState();
 }
 
 // The process previewBytesPerRow starts: the order report's preview on `dbPath`, then the growth
 // of the peak resident memory per data row on standard output. 0 on success.
 int previewMemoryChild(const std::string& dbPath) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ui::ensureApplication();
-  vq::RecordingDialogs quiet;
-  vq::setDialogs(&quiet);
-  vq::resetState();
-  auto conn = std::shared_ptr<db::Connection>(db::openSqlite(dbPath));
-  conn->setCommandTimeout(3600);
-  vq::state().Conn = vq::state().Conn2 = conn;
+  PreviewSession session(dbPath);
   int chosenFields = 0;
   const vq::ReportRequest& request = orderReportRequest(chosenFields);
   std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");

@@ -20,16 +20,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class FetchingOutput : public vq::ReportOutput {
+// An output that does the same with the report whichever output the run asks for.
+class AnyOutput : public vq::ReportOutput {
+ public:
+  void preview(const vq::ReportRequest& r) override { take(r); }
+  void excel(const vq::ReportRequest& r) override { take(r); }
+  void print(const vq::ReportRequest& r) override { take(r); }
+
+ private:
+  virtual void take(const vq::ReportRequest& r) = 0;
+};
+
+class FetchingOutput : public AnyOutput {
  public:
   explicit FetchingOutput(const char* quantityCaption) : quantityCaption_(quantityCaption) {}
-  void preview(const vq::ReportRequest& r) override { fetch(r); }
-  void excel(const vq::ReportRequest& r) override { fetch(r); }
-  void print(const vq::ReportRequest& r) override { fetch(r); }
   Outcome outcome;
 
  private:
-  void fetch(const vq::ReportRequest& r) {
+  void take(const vq::ReportRequest& r) override {
     auto rs = vq::state().conn().open(r.query);
     int n = rs->fieldCount();
     int q = rs->fieldIndex(quantityCaption_);
@@ -80,17 +88,14 @@ class CountingRecordset : public db::Recordset {
 };
 
 // The report written as the velquist command writes it with --output tsv.
-class WritingOutput : public vq::ReportOutput {
+class WritingOutput : public AnyOutput {
  public:
   WritingOutput(const char* quantityCaption, const std::string& tsvPath)
       : quantityCaption_(quantityCaption), tsvPath_(tsvPath) {}
-  void preview(const vq::ReportRequest& r) override { write(r); }
-  void excel(const vq::ReportRequest& r) override { write(r); }
-  void print(const vq::ReportRequest& r) override { write(r); }
   Outcome outcome;
 
  private:
-  void write(const vq::ReportRequest& r) {
+  void take(const vq::ReportRequest& r) override {
     std::ofstream out(tsvPath_, std::ios::binary | std::ios::trunc);
     auto rs = vq::state().conn().open(r.query);
     CountingRecordset counted(*rs, rs->fieldIndex(quantityCaption_), outcome);

@@ -61,30 +61,15 @@ bench::Outcome viaOdbc(const std::string& connection, const std::string& sql, in
   return o;
 }
 
-// The report read through a connection of the component, as the TSV and preview paths read it.
-bench::Outcome throughConnection(db::Connection& conn, const std::string& tsql, int quantityColumn) {
-  conn.setCommandTimeout(3600);
-  auto rs = conn.open(tsql, db::CursorType::ForwardOnly);
-  bench::Outcome o;
-  const int n = rs->fieldCount();
-  std::string sink;
-  for (; !rs->eof(); rs->moveNext()) {
-    ++o.rows;
-    for (int i = 0; i < n; ++i) sink = rs->field(i).toText();
-    o.quantity += rs->field(quantityColumn).toReal();
-  }
-  return o;
-}
-
 bench::Outcome embedded(const std::string& path, const std::string& tsql, int quantityColumn) {
   auto conn = db::openSqlite(path);
-  return throughConnection(*conn, tsql, quantityColumn);
+  return bench::readThrough(*conn, tsql, quantityColumn);
 }
 
 bench::Outcome viaBackend(const std::string& connection, const std::string& password, const std::string& tsql,
                           int quantityColumn) {
   auto conn = db::openOdbc({connection, password});
-  return throughConnection(*conn, tsql, quantityColumn);
+  return bench::readThrough(*conn, tsql, quantityColumn);
 }
 
 }  // namespace

@@ -16,14 +16,7 @@
 
 namespace {
 
-int errorNumber(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const db::DatabaseError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorNumber;
 
 // A table wide enough that reading its columns runs for a while, its date column last; and
 // 3,000 numbers, whose cross join runs for seconds.

@@ -13,6 +13,7 @@
 
 #include "cli/tsv.h"
 #include "demo/generator.h"
+#include "platform/db/error.h"
 #include "platform/db/sqlite/extensions.h"
 
 namespace testing_support {
@@ -125,6 +126,15 @@ const std::string& demoDatabase() {
     std::filesystem::rename(scratch, path);
   });
   return path;
+}
+
+int errorNumber(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const db::DatabaseError& e) {
+    return e.number();
+  }
+  return 0;
 }
 
 }  // namespace testing_support

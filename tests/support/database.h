@@ -1,6 +1,7 @@
 #pragma once
 // Small databases for tests: written with plain SQLite (the schema text is SQLite's own) and
 // then opened through the embedded backend as the component would.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ std::string copyDatabase(const std::string& from, const std::string& name, const
 // command prints it (header line, rows; tab-separated, NULL as "NULL"); "(closed)" when the
 // statement has no result set.
 std::string query(db::Connection& conn, const std::string& tsql);
+
+// The number of the database error `work` ends with; 0 when it ends without one.
+int errorNumber(const std::function<void()>& work);
 
 // The shared demo database at default scale, generated once per test run.
 const std::string& demoDatabase();

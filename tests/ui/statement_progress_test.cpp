@@ -27,6 +27,8 @@
 
 namespace {
 
+using testing_support::errorNumber;
+
 using vq::state;
 
 // 3,000 numbers: a cross join of three copies runs for minutes, of two gives 9 million rows.
@@ -35,15 +37,6 @@ const std::string& numbersDatabase() {
       "numbers", "CREATE TABLE n(i INTEGER); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
                  "INSERT INTO n SELECT i FROM c;");
   return path;
-}
-
-int errorNumber(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const db::DatabaseError& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 TEST(StatementWatch, CancelsWhileRowsAreFetchedAndTheConnectionGoesOn) {
