@@ -45,7 +45,9 @@ TEST(PreviewColumn, StoresEachDistinctTextOnceAndFindsEveryCellAfterTheIdsWiden)
   // The texts, the empty text, NULL and 42.
   EXPECT_EQ(column.distinctValues(), static_cast<std::size_t>(kDistinct) + 3);
   for (int row : {0, 3, 255, 256, 257, 65535, 65536, 65537, 65999, 66000, 131999, kRows - 1})
-    if (row != 5 && row != 6) EXPECT_EQ(column.text(row), expected(row)) << row;
+    if (row != 5 && row != 6) {
+      EXPECT_EQ(column.text(row), expected(row)) << row;
+    }
   EXPECT_EQ(column.kind(5), vq::PreviewColumn::Kind::Null);
   EXPECT_EQ(column.text(5), "");
   EXPECT_EQ(column.plainText(6), "42");

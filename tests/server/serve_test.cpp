@@ -249,7 +249,9 @@ TEST(Serve, MalformedRequestsCloseOnlyTheirConnection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RawClient client(server.port());
-    if (c.logInFirst) ASSERT_TRUE(client.logIn(server.database()));
+    if (c.logInFirst) {
+      ASSERT_TRUE(client.logIn(server.database()));
+    }
     c.send(client);
     std::string reply = client.readReply();
     EXPECT_NE(reply.find(testing_support::utf16(c.says)), std::string::npos) << "reply of " << reply.size() << " bytes";
