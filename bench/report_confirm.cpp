@@ -132,6 +132,19 @@ double confirmWith(const std::string& path, int type, const std::vector<const ch
   return ms;
 }
 
+// The baseline statement prepared on its own read-only connection (with the backend's collation
+// and functions when `collation`); the bench ends when it does not prepare.
+sqlite3_stmt* prepareNative(const std::string& path, const std::string& sql, bool collation, sqlite3*& db) {
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (collation) db::sqlite::registerExtensions(db);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  return stmt;
+}
+
 }  // namespace
 
 Outcome confirmReportWritten(const std::string& path, int type, const std::vector<const char*>& captions, int sizes,
@@ -144,13 +157,7 @@ Outcome confirmReportWritten(const std::string& path, int type, const std::vecto
 Outcome writeNative(const std::string& path, const std::string& sql, int quantityColumn, const std::string& tsvPath,
                     bool collation) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (collation) db::sqlite::registerExtensions(db);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
+  sqlite3_stmt* stmt = prepareNative(path, sql, collation, db);
   std::ofstream out(tsvPath, std::ios::binary | std::ios::trunc);
   Outcome o;
   const int n = sqlite3_column_count(stmt);
@@ -183,13 +190,7 @@ Outcome confirmReport(const std::string& path, int type, const std::vector<const
 
 Outcome readNative(const std::string& path, const std::string& sql, int quantityColumn, bool collation) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (collation) db::sqlite::registerExtensions(db);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "baseline query failed: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
+  sqlite3_stmt* stmt = prepareNative(path, sql, collation, db);
   Outcome o;
   int n = sqlite3_column_count(stmt);
   std::string sink;
