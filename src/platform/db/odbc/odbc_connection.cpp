@@ -30,6 +30,10 @@ using odbc::WideString;
 
 // How often a running statement asks its watch.
 constexpr std::chrono::milliseconds kWatchInterval{100};
+// A driver that honours SQL_ATTR_QUERY_TIMEOUT stops a call itself at the time-out; the
+// watchdog, there for drivers that ignore the attribute, comes this much later, so that its
+// cancel never meets the driver's own (FreeTDS loses the connection when the two cross).
+constexpr std::chrono::milliseconds kWatchdogGrace{1000};
 
 constexpr const char* kEofText = "Either BOF or EOF is True, or the current record has been deleted.";
 
@@ -350,7 +354,7 @@ class Connection_ final : public OdbcConnection, public WatchableConnection {
         timedOut_ = false;
         cancelled_ = false;
         if (timeout_ > 0) {
-          deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+          deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_) + kWatchdogGrace;
           if (!watchdog_.joinable()) watchdog_ = std::thread([this] { watch(); });
           // A watchdog asleep until an earlier deadline checks this call's when it wakes: the
           // calls of a long fetch loop never wake it.
@@ -972,7 +976,8 @@ void Connection_::close() {
   }
 }
 
-// The watchdog thread: at the deadline of the running call, the call is cancelled.
+// The watchdog thread: at the deadline of the running call (the time-out and a grace, see
+// kWatchdogGrace), the call is cancelled.
 void Connection_::watch() {
   std::unique_lock<std::mutex> lock(watch_);
   while (!stopping_) {
