@@ -123,11 +123,8 @@ frmPackSearch::frmPackSearch() {
   optPost.caption = "已审核";
   optPostNot.caption = "未审核";
 
-  for (PickPanel* panel : std::initializer_list<PickPanel*>{&CtlWarehouse1, &CtlGoods1}) {
-    const int page = panel == &CtlWarehouse1 ? 0 : 1;
-    for (Control* c : panel->controls()) place(*c, page, panel->name);
-    place(panel->ctlListMove1, page, panel->name);
-  }
+  placePanel(CtlWarehouse1, 0);
+  placePanel(CtlGoods1, 1);
   for (Control* c : std::initializer_list<Control*>{&Frame1, &chkPackDate, &Label1, &dtpPackStartDate, &Label2,
                                                     &dtpPackEndDate, &chkPostDate, &Label3, &dtpPostStartDate, &Label4,
                                                     &dtpPostEndDate, &Label5, &optAll, &optPost, &optPostNot})

@@ -62,10 +62,6 @@ frmTokenCoil::frmTokenCoil() {
   chkLapseDate.caption = "失效日期:";
   chkInput_Date.caption = "建立日期:";
 
-  auto placePanel = [&](PickPanel& panel, int page) {
-    for (Control* c : panel.controls()) place(*c, page, panel.name);
-    place(panel.ctlListMove1, page, panel.name);
-  };
   placePanel(CtlCustomer1, 0);
   place(chkEmpty, 0);
   placePanel(CtlPayment1, 1);

@@ -60,6 +60,11 @@ void WizardWindow::controlChanged(Control& c) {
   if (auto* option = dynamic_cast<OptionButton*>(&c); option && option->value) chooseOption(*option);
 }
 
+void WizardWindow::placePanel(PickPanel& panel, int page) {
+  for (Control* c : panel.controls()) place(*c, page, panel.name);
+  place(panel.ctlListMove1, page, panel.name);
+}
+
 void WizardWindow::chooseOption(OptionButton& option) {
   for (const auto& group : optionGroups())
     for (OptionButton* o : group)

@@ -74,6 +74,8 @@ class WizardWindow {
 
  protected:
   void place(Control& c, int page, const std::string& prefix = "");
+  // A pick panel's controls and its list mover, named after the panel.
+  void placePanel(PickPanel& panel, int page);
   void busy(bool on) {
     if (onBusy) onBusy(on);
   }

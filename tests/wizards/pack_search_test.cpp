@@ -11,6 +11,7 @@
 #include "component/query_state.h"
 #include "query/selection_tables.h"
 #include "support/database.h"
+#include "support/wizard_host.h"
 
 namespace {
 
@@ -95,21 +96,9 @@ TEST(PackStatements, ResultTexts) {
   for (const Case& c : cases) EXPECT_EQ(vq::PackResultSql(c.output, c.group, "##Src", 2), c.expected) << c.output;
 }
 
-class PackSearch : public ::testing::Test {
+class PackSearch : public testing_support::WizardHostTest {
  protected:
-  void SetUp() override { connect(testing_support::demoDatabase()); }
-  void TearDown() override {
-    vq::setDialogs(nullptr);
-    vq::resetState();
-  }
-  void connect(const std::string& path) {
-    vq::resetState();
-    state().Conn = std::shared_ptr<db::Connection>(db::openSqlite(path));
-    state().Conn2 = state().Conn;
-    state().UserNo = "admin";
-    state().ServerDate = "2026-12-13";
-    vq::setDialogs(&dialogs);
-  }
+  PackSearch() : WizardHostTest("2026-12-13") {}
   // Exactly these output columns, in this order.
   static void choose(vq::frmPackSearch& w, const std::vector<std::string>& captions) {
     vq::ctlListMove& m = w.CtlOutItem1.ctlListMove1;
@@ -161,7 +150,6 @@ class PackSearch : public ::testing::Test {
       sums[rs->field(0).toText() + "|" + rs->field(1).toText()] = rs->field(2).toInt();
     return sums;
   }
-  vq::RecordingDialogs dialogs;
 };
 
 TEST_F(PackSearch, LoadsItsPagesColumnsAndDates) {

@@ -7,6 +7,7 @@
 #include "component/dialogs.h"
 #include "component/query_state.h"
 #include "support/database.h"
+#include "support/wizard_host.h"
 
 namespace {
 
@@ -92,21 +93,9 @@ TEST(TokenCoilQuery, MonthEarlierKeepsTheDayOrTakesTheMonthsLast) {
   EXPECT_EQ(vq::MonthEarlier({2026, 1, 15}).text(), "2025-12-15");
 }
 
-class TokenCoil : public ::testing::Test {
+class TokenCoil : public testing_support::WizardHostTest {
  protected:
-  void SetUp() override { connect(testing_support::demoDatabase()); }
-  void TearDown() override {
-    vq::setDialogs(nullptr);
-    vq::resetState();
-  }
-  void connect(const std::string& path) {
-    vq::resetState();
-    state().Conn = std::shared_ptr<db::Connection>(db::openSqlite(path));
-    state().Conn2 = state().Conn;
-    state().UserNo = "admin";
-    state().ServerDate = "2026-03-31";
-    vq::setDialogs(&dialogs);
-  }
+  TokenCoil() : WizardHostTest("2026-03-31") {}
   static long long count(const std::string& where) {
     // The issuing-shop and payment tables always apply: only known shops and payment modes.
     return state()
@@ -116,7 +105,6 @@ class TokenCoil : public ::testing::Test {
         ->field(0)
         .toInt();
   }
-  vq::RecordingDialogs dialogs;
 };
 
 TEST_F(TokenCoil, LoadsWithServerDateRanges) {

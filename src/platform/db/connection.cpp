@@ -71,9 +71,7 @@ int Recordset::fieldIndex(std::string_view name) const {
 
 const Value& Recordset::field(std::string_view name) const {
   int i = fieldIndex(name);
-  if (i < 0)
-    throw DatabaseError(errors::kNoField, "Item cannot be found in the collection corresponding to the "
-                                          "requested name or ordinal: " + std::string(name));
+  if (i < 0) throwNoField(std::string(name));
   return field(i);
 }
 
@@ -92,8 +90,7 @@ Command& Command::set(const std::string& name, Value value, ParameterDirection d
 const Value& Command::get(std::string_view name) const {
   for (const Parameter& p : parameters_)
     if (sameName(p.name, name)) return p.value;
-  throw DatabaseError(errors::kNoField, "Item cannot be found in the collection corresponding to the "
-                                        "requested name or ordinal: " + std::string(name));
+  throwNoField(std::string(name));
 }
 
 bool setStatementWatch(Connection& connection, StatementWatch watch) {

@@ -37,4 +37,11 @@ constexpr int kBusy = 3705;             // a statement of another thread is runn
 constexpr int kConnect = -3;            // the server connection cannot be made
 }  // namespace errors
 
+// No field (or parameter) of that name or ordinal.
+[[noreturn]] inline void throwNoField(const std::string& nameOrOrdinal) {
+  throw DatabaseError(errors::kNoField,
+                      "Item cannot be found in the collection corresponding to the requested name or ordinal: " +
+                          nameOrOrdinal);
+}
+
 }  // namespace db

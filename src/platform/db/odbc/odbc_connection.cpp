@@ -677,8 +677,7 @@ class OdbcRecordset final : public Recordset {
   void checkIndex(int i) const {
     requireOpen();
     if (i < 0 || i >= static_cast<int>(names_.size()))
-      throw DatabaseError(errors::kNoField, "Item cannot be found in the collection corresponding to the requested "
-                                            "name or ordinal: " + std::to_string(i));
+      throwNoField(std::to_string(i));
   }
 
   // Appends the next row, or finishes the statement at the end of the result.

@@ -285,8 +285,7 @@ class SqliteRecordset final : public Recordset, public DeclaredColumnTypes {
   void checkIndex(int i) const {
     requireOpen();
     if (i < 0 || i >= fieldCount())
-      throw DatabaseError(errors::kNoField, "Item cannot be found in the collection corresponding to the requested "
-                                            "name or ordinal: " + std::to_string(i));
+      throwNoField(std::to_string(i));
   }
 
   // Reads the next row into rows_ (forward-only: replaces the one row held).
